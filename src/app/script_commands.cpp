@@ -5,6 +5,7 @@
 #include "app/globals.h"
 #include "app/input_script.h"
 #include "app/input_state.h"
+#include "app/state_line.h"
 #include "platform/window/text_encoding.h"
 #include "render/d3d_render.h"
 #include "session/game_session.h"
@@ -221,6 +222,22 @@ bool Dump(std::string_view arguments, ScriptContext* context, std::string& error
     return true;
 }
 
+// Appends one JSON line of the game's state as this frame begins (keys in docs/app.md).
+bool State(std::string_view arguments, ScriptContext* context, std::string& error) {
+    std::string path;
+    if (!ParseFileName(arguments, path, error)) return false;
+    if (context == nullptr) return true;
+    FILE* file = std::fopen(path.c_str(), "a");
+    if (file == nullptr) {
+        std::fprintf(stderr, "state: %s not written\n", path.c_str());
+        return true;
+    }
+    const std::string line = StateLine(context->Frame());
+    std::fprintf(file, "%s\n", line.c_str());
+    std::fclose(file);
+    return true;
+}
+
 // Saves what the player sees as a PNG: the back buffer as the frame before this one left it.
 bool Screenshot(std::string_view arguments, ScriptContext* context, std::string& error) {
     std::string path;
@@ -268,7 +285,7 @@ bool NewGame(std::string_view arguments, ScriptContext* context, std::string& er
 constexpr ScriptCommand kScriptCommands[] = {
     {"move", Move},       {"click", Click},           {"mousedown", MouseDown}, {"mouseup", MouseUp}, {"key", Key},
     {"keydown", KeyDown}, {"keyup", KeyUp},           {"text", Text},           {"focus", Focus},     {"close", Close},
-    {"dump", Dump},       {"screenshot", Screenshot}, {"camera", Camera},       {"newgame", NewGame},
+    {"dump", Dump},       {"screenshot", Screenshot}, {"camera", Camera},       {"newgame", NewGame}, {"state", State},
 };
 
 } // namespace
