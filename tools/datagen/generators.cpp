@@ -8,6 +8,7 @@ void GenerateLandscapes(DataTree& tree);
 void GenerateRenderData(DataTree& tree);
 void GenerateModels(DataTree& tree);
 void GenerateFonts(DataTree& tree);
+void GenerateMonsterPlaces(DataTree& tree);
 
 namespace {
 constexpr Generator kGenerators[] = {
@@ -16,6 +17,7 @@ constexpr Generator kGenerators[] = {
     {"render", GenerateRenderData},
     {"models", GenerateModels},
     {"fonts", GenerateFonts},
+    {"monster places", GenerateMonsterPlaces},
     // Keep last: it collects the translations the generators above added.
     {"language", GenerateLanguageTable},
 };
