@@ -36,7 +36,7 @@ gfx::Material WhiteMaterial() {
 
 } // namespace
 
-CLandscape::CLandscape() {
+CLandscape::CLandscape() : pathSearch_(std::make_unique<CPathSearch>()) {
     Reset();
 }
 
@@ -119,7 +119,8 @@ int CLandscape::LoadArea(int32_t area) {
     LoadTextures();
     // A short file leaves zeros, never the heights of the area before.
     std::memset(altitude_, 0, sizeof altitude_);
-    std::memset(wayPoints_, 0, sizeof wayPoints_);
+    // Way point cells a short file does not reach stay blocked: no path opens where the data ends.
+    std::memset(wayPoints_, kWayPointBlocked, sizeof wayPoints_);
     if (!ReadMap("AltitudeMap.dat", altitude_, sizeof altitude_) ||
         !ReadMap("WayPointsMap.dat", wayPoints_, sizeof wayPoints_)) {
         Release();
@@ -131,6 +132,7 @@ int CLandscape::LoadArea(int32_t area) {
     for (auto& row : altitude_)
         for (float& h : row)
             if (!std::isfinite(h)) h = 0.0f;
+    PrepareWayPoints();
     return BuildBuffers();
 }
 
@@ -177,6 +179,7 @@ void CLandscape::Release() {
         g_Render.ReleaseTexture(id);
     ClearNpcList();
     Reset();
+    ++wayPointsSerial_;
 }
 
 float CLandscape::GetCellHeight(const Vector3& point) const {

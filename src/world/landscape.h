@@ -13,6 +13,8 @@
 #include "math/matrix.h"
 #include "math/vector.h"
 #include "platform/gfx/gfx_types.h"
+#include "world/path_search.h"
+#include "world/way_points.h"
 
 #include <array>
 #include <cstdint>
@@ -79,6 +81,34 @@ public:
     // `point` is left unchanged when the ray meets no ground (it points up, or no area is loaded).
     void PickGroundPlane(const CCamera& camera, float x, float y, Vector3& point) const;
 
+    // Way points and paths (landscape_paths.cpp). A cell is half a pixel; cells outside the map
+    // and every cell while no area is loaded are blocked.
+    // The map value (0 free, 1 blocked) under a world point; 1 outside the landscape.
+    uint8_t GetWayPointValue(const Vector3& point) const;
+    // The cell of a world point, clamped into the map.
+    PathCell CellOf(const Vector3& point) const;
+    // The centre of a cell, at y = 0.
+    Vector3 CellCentre(PathCell cell) const;
+    // The bounded A* search between two cells (clamped into the map); the steps are in FoundPath().
+    int FindPath(PathCell start, PathCell target);
+    std::span<const PathCell> FoundPath() const { return pathSearch_->Path(); }
+    // The path from `from` to `to` for a creature of `radius` whose footprint is `occupancy` (null for
+    // none): returns 1 with the points in `path`, or 0 with an empty path. A goal in a blocked cell
+    // is moved to the nearest allowed cell; `shortcutPasses` passes drop points the path can skip.
+    int BuildPath(CreaturePath& path, const Vector3& from, const Vector3& to, OccupancyBuffer* occupancy, float radius,
+                  int shortcutPasses);
+    // The centre of the cell nearest to `reference` among the nearest ring of cells around `point`
+    // whose value is at most `threshold` (rings up to 199 cells out); `point` itself when none is.
+    Vector3 NearestAllowedCell(const Vector3& point, const Vector3& reference, uint8_t threshold) const;
+    // A point `distance` from `centre` in a random direction whose cell is free: 1 when one of 49
+    // tries is, else 0 with `out` holding the last try.
+    int RandomFreePoint(const Vector3& centre, Vector3& out, float distance) const;
+    // Blocks the free cells of the footprint around `position` (3 x 3 cells for a radius below a
+    // pixel, else 5 x 5) and records them in `occupancy`, freeing what it held before.
+    void OccupyCells(const Vector3& position, OccupancyBuffer& occupancy, float radius);
+    // Frees exactly the cells `occupancy` blocked, when they belong to the map loaded now.
+    void VacateCells(OccupancyBuffer& occupancy);
+
     // Main-pass terrain: colour map, detail texture and, when given, the shadow layer projected by
     // `shadowTextureMatrix`.
     void DrawTerrain(gfx::Texture* shadowLayer, const Matrix& shadowTextureMatrix) const;
@@ -125,6 +155,10 @@ private:
     bool ReadMap(const char* name, void* map, size_t capacity) const;
     void ReleaseParts();
     void RemoveInnerPart(CLandPart* part);
+    // After a load: cells outside the used 2L x 2L are blocked, and any byte but 0 reads as blocked.
+    void PrepareWayPoints();
+    bool InsideMap(PathCell cell) const;
+    int UsedCellSide() const { return static_cast<int>(2 * parameters_.sizePixels); }
 
     char areaFolder_[256] = {};
     int32_t areaNumber_ = 0;
@@ -145,6 +179,9 @@ private:
     std::array<CLandPart*, kMaxInnerParts> innerParts_ = {};
     float altitude_[kMaxLandscapePixels][kMaxLandscapePixels] = {};
     uint8_t wayPoints_[kWayPointsSide][kWayPointsSide] = {};
+    // Grows with every load and release, so an occupancy claimed in one map is never freed in another.
+    uint32_t wayPointsSerial_ = 1;
+    std::unique_ptr<CPathSearch> pathSearch_;
     uint8_t grass_[kGrassMapBytes] = {};
     std::array<int, 4> textures_ = {-1, -1, -1, -1};
     std::array<ObjectListRecord, kMaxNpcs> npcRecords_ = {};
