@@ -166,6 +166,8 @@ public:
     void EndScene();
     // Shows the back buffer in the window. Returns DeviceLost while a simulated loss is pending.
     virtual Result Present() = 0;
+    // Waits until every draw, clear and copy given so far has been carried out (frame timing).
+    virtual void Finish() {}
     // Ok, or the simulated-loss answers (DeviceLost once, then DeviceNotReset until Reset).
     Result TestCooperativeLevel() const;
     // Resizes the back buffer and puts every state back to its initial value.

@@ -701,6 +701,10 @@ Result GlDevice::Present() {
     return Result::Ok;
 }
 
+void GlDevice::Finish() {
+    glFinish();
+}
+
 Result GlDevice::Reset(const DeviceParams& params) {
     if (params.backBufferWidth == 0 || params.backBufferHeight == 0) return Result::Failed;
     params_.backBufferWidth = params.backBufferWidth;

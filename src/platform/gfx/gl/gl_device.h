@@ -42,6 +42,7 @@ public:
     bool ReadSurface(Surface* surface, std::vector<uint32_t>& argb) override;
     void Clear(uint32_t clearFlags, uint32_t argb, float z, uint32_t stencil) override;
     Result Present() override;
+    void Finish() override;
     Result Reset(const DeviceParams& params) override;
 
 private:
