@@ -11,12 +11,14 @@
 #include "resources/language_table.h"
 #include "resources/pack_manager.h"
 #include "session/game_session.h"
+#include "ui/game_screen.h"
 #include "world/landscape.h"
 
 CD3DRender g_Render;
 CMeshContainer g_MeshContainer;
 CLandscape g_Landscape;
 CGameSession g_GameSession;
+CGameScreen g_GameScreen;
 CPackManager g_PackManager;
 CLanguageTable g_LanguageTable;
 CGameTimer g_GameTimer;

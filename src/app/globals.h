@@ -10,6 +10,8 @@ class CLandscape;
 extern CLandscape g_Landscape;
 class CGameSession;
 extern CGameSession g_GameSession;
+class CGameScreen;
+extern CGameScreen g_GameScreen;
 class CPackManager;
 extern CPackManager g_PackManager;
 class CLanguageTable;

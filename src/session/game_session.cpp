@@ -8,6 +8,7 @@
 #include "math/game_random.h"
 #include "platform/gfx/device.h"
 #include "render/d3d_render.h"
+#include "ui/game_screen.h"
 #include "world/landscape.h"
 #include "world/terrain_light.h"
 
@@ -96,6 +97,7 @@ const char* FrameStepName(FrameStep step) {
 }
 
 int CGameSession::Init() {
+    if (g_GameScreen.Init() == 0) return 0;
     g_GameTimer.Init();
     // The main camera overlooks the first area until a game puts it behind the hero.
     const Vector3 overview = g_Config.taskManager != 0 ? Vector3{-200, 0, -200} : Vector3{-160, 0, -160};
@@ -109,6 +111,7 @@ int CGameSession::Init() {
 }
 
 void CGameSession::Release() {
+    g_GameScreen.Release();
     g_Landscape.Release();
     activeCamera = nullptr;
 }
@@ -130,6 +133,7 @@ void CGameSession::NewGame(int32_t area) {
 }
 
 void CGameSession::ReleaseArea() {
+    g_GameScreen.Reset();
     g_Landscape.Release();
     mainCamera.Reset();
 }
@@ -220,6 +224,12 @@ void CGameSession::RunStep(FrameStep step) {
         if (activeCamera != nullptr)
             g_Landscape.DrawWater(*activeCamera, g_GameTimer.GameClock(), kTerrainLightAmbient,
                                   kTerrainLightSunIntensity);
+        break;
+    case STEP_GAME_SCREEN_UPDATE:
+        g_GameScreen.Update();
+        break;
+    case STEP_DRAW_GAME_SCREEN:
+        g_GameScreen.Draw();
         break;
     case STEP_DRAW_FADE:
         if (activeCamera != nullptr) activeCamera->DrawFade();

@@ -9,6 +9,7 @@ void GenerateRenderData(DataTree& tree);
 void GenerateModels(DataTree& tree);
 void GenerateFonts(DataTree& tree);
 void GenerateMonsterPlaces(DataTree& tree);
+void GenerateCursors(DataTree& tree);
 
 namespace {
 constexpr Generator kGenerators[] = {
@@ -18,6 +19,7 @@ constexpr Generator kGenerators[] = {
     {"models", GenerateModels},
     {"fonts", GenerateFonts},
     {"monster places", GenerateMonsterPlaces},
+    {"cursors", GenerateCursors},
     // Keep last: it collects the translations the generators above added.
     {"language", GenerateLanguageTable},
 };

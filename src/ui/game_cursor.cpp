@@ -1,0 +1,141 @@
+#include "ui/game_cursor.h"
+
+#include "app/game_timer.h"
+#include "app/globals.h"
+#include "app/input_state.h"
+#include "creatures/enumerations.h"
+#include "creatures/game_object.h"
+#include "render/d3d_render.h"
+#include "session/game_session.h"
+#include "ui/game_screen.h"
+#include "world/landscape.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr const char* kSheetPath = "Data/Interface/Cursors/Cursors.dds";
+constexpr int32_t kArrowSprite = 5;
+
+constexpr uint32_t Argb(uint32_t alpha, uint32_t red, uint32_t green, uint32_t blue) {
+    return alpha << 24 | red << 16 | green << 8 | blue;
+}
+
+} // namespace
+
+int32_t CursorKindFor(const CursorSituation& s, bool& clearObject) {
+    clearObject = false;
+    if (s.menuPageShown != 0 || s.overInterface != 0 || s.heroDead != 0) return CURSOR_INTERFACE;
+    if (s.itemUnderMouse != 0) return CURSOR_TAKE;
+    if (s.objectUnderMouse != 0) {
+        if (s.objectType == GTYPE_BRIDGE) {
+            // A deck nearer to the eye than the ground behind it is ground to walk on.
+            clearObject = s.bridgeDeckInFront != 0;
+            return clearObject ? CURSOR_WALK : CURSOR_NOTHING;
+        }
+        if (s.objectClass != GCLASS_ALIVE) return CURSOR_NOTHING;
+        if ((s.objectType & GTYPE_MASK_TALKING_NPCS) != 0) return CURSOR_TALK;
+        if ((s.objectType & GTYPE_MASK_MONSTERS) != 0) return CURSOR_ATTACK;
+        return CURSOR_NOTHING;
+    }
+    return s.terrainBlocked != 0 ? CURSOR_NOTHING : CURSOR_WALK;
+}
+
+CursorPicture CursorPictureFor(int32_t kind, uint32_t milliseconds, int32_t mx, int32_t my, uint32_t alpha) {
+    // A ping-pong over frames 0..7, one step every 30 ms.
+    int32_t f = static_cast<int32_t>((milliseconds / 30) % 16);
+    if (f > 7) f = 15 - f;
+    const float x = static_cast<float>(mx), y = static_cast<float>(my), half = static_cast<float>(f) / 2;
+    CursorPicture picture;
+    picture.frame = f;
+    // The small pictures share one rectangle round the hot spot.
+    picture.x0 = x - 8, picture.y0 = y - 11, picture.x1 = x + 8, picture.y1 = y + 5;
+    switch (kind) {
+    case CURSOR_WALK:
+        picture.sprite = 0;
+        picture.colour = Argb(alpha, 0, 255, 0);
+        break;
+    case CURSOR_TAKE:
+        picture.sprite = 1;
+        picture.colour = Argb(alpha, 255, 255, 255);
+        break;
+    case CURSOR_TALK:
+        picture.sprite = 2;
+        picture.colour = Argb(alpha, 0, 255, 0);
+        picture.x0 = x - 8 - half, picture.y0 = y - 8 - half, picture.x1 = x + 8 + half, picture.y1 = y + 8 + half;
+        break;
+    case CURSOR_ATTACK:
+        picture.sprite = 3;
+        picture.colour = Argb(alpha, 255, 255, 255);
+        break;
+    case CURSOR_INTERFACE: {
+        const uint32_t p = (milliseconds / 50) % 100, g = p < 50 ? p : 99 - p;
+        picture.sprite = kArrowSprite;
+        picture.colour = Argb(alpha, 255, 255 - 2 * g, 255 - 4 * g);
+        picture.x0 = x - 6, picture.y0 = y, picture.x1 = x + 26 + half, picture.y1 = y + 37 + half;
+        break;
+    }
+    default:
+        picture.sprite = 4;
+        picture.colour = Argb(alpha, 255, 0, 0);
+        break;
+    }
+    return picture;
+}
+
+int CGameCursor::Init() {
+    textureId_ = g_Render.LoadTexture(kSheetPath, 1);
+    largeArrow_.Setup(textureId_, kSheetSide, 0, 384, 96, 128);
+    for (int i = 0; i < kFrames; ++i) {
+        const float step = 32.0f * static_cast<float>(i);
+        animations_[0][i].Setup(textureId_, kSheetSide, step, 0, 32, 32);
+        animations_[1][i].Setup(textureId_, kSheetSide, step, 64, 32, 32);
+        animations_[2][i].Setup(textureId_, kSheetSide, 224 - step, 32, 32, 32);
+        animations_[3][i].Setup(textureId_, kSheetSide, 224 - step, 96, 32, 32);
+        animations_[4][i].Setup(textureId_, kSheetSide, 256 + step, 0, 32, 32);
+    }
+    kind_ = CURSOR_NOTHING;
+    shown_ = 1;
+    ClearPicks();
+    return 1;
+}
+
+void CGameCursor::Release() {
+    if (textureId_ != -1) g_Render.ReleaseTexture(textureId_);
+    textureId_ = -1;
+    ClearPicks();
+}
+
+void CGameCursor::Update() {
+    CursorSituation situation;
+    if (const CCamera* camera = g_GameSession.ActiveCamera(); camera != nullptr)
+        g_Landscape.PickGroundPlane(*camera, static_cast<float>(g_Input.mouseX), static_cast<float>(g_Input.mouseY),
+                                    terrainPoint_);
+    situation.overInterface = g_GameScreen.MouseOverInterface();
+    situation.terrainBlocked = terrainFlag_;
+    bool clearObject = false;
+    kind_ = CursorKindFor(situation, clearObject);
+    if (clearObject) object_ = nullptr;
+}
+
+void CGameCursor::Draw(float fadeLevel) {
+    const uint32_t alpha = static_cast<uint32_t>(std::fmax(0.0f, std::fmin(100.0f, fadeLevel)) * 2.55f);
+    if (shown_ == 0 || alpha == 0) return;
+    const CursorPicture picture =
+        CursorPictureFor(kind_, g_GameTimer.RealClock(), g_Input.mouseX, g_Input.mouseY, alpha);
+    CSprite& sprite = picture.sprite == kArrowSprite ? largeArrow_ : animations_[picture.sprite][picture.frame];
+    sprite.Draw(picture.x0, picture.y0, picture.x1, picture.y1, picture.colour);
+}
+
+void CGameCursor::Forget(const CGameObject* object) {
+    if (object != nullptr && object_ == object) object_ = nullptr;
+}
+
+void CGameCursor::Forget(const CItem* item) {
+    if (item != nullptr && item_ == item) item_ = nullptr;
+}
+
+void CGameCursor::ClearPicks() {
+    object_ = nullptr;
+    item_ = nullptr;
+}
