@@ -1,5 +1,6 @@
 #include "formats/description_file.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -75,15 +76,35 @@ float ParseReal(std::string_view text) {
     return static_cast<float>(value);
 }
 
-std::string_view FieldReader::Field(size_t width) {
-    if (width > field_width::kLongLine) width = field_width::kLongLine;
-    lines_.ReadLine(buffer_, width + 1);
-    return buffer_;
+void FieldReader::OpenLine() {
+    length_ = lines_.ReadLine(buffer_, sizeof buffer_);
+    cut_ = 0;
+    open_ = true;
+    // A read that fills the buffer leaves the rest of its line unread: drop it, so that the next
+    // line starts where the file's next line does.
+    char rest[256];
+    bool filled = length_ == sizeof buffer_ - 1;
+    while (filled && !lines_.AtEnd())
+        filled = lines_.ReadLine(rest, sizeof rest) == sizeof rest - 1;
 }
 
-void FieldReader::Skip(size_t count, size_t width) {
+std::string_view FieldReader::Field(size_t width) {
+    if (!open_) OpenLine();
+    const size_t count = std::min(width, length_ - cut_);
+    const std::string_view field(buffer_ + cut_, count);
+    cut_ += count;
+    return field;
+}
+
+std::string_view FieldReader::Line(size_t width) {
+    const std::string_view rest = Field(width);
+    open_ = false;
+    return rest;
+}
+
+void FieldReader::Skip(size_t count) {
     for (size_t i = 0; i < count; ++i)
-        Field(width);
+        Line();
 }
 
 void DescriptionWriter::CheckWidth(std::string_view text, size_t width) const {

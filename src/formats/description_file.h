@@ -56,25 +56,36 @@ inline float ColourChannel(std::string_view text) {
     return static_cast<float>(ParseDecimal(text)) / 255.0f;
 }
 
-// Reads the fields of description files from a LineReader into an internal buffer. Each returned
-// view lives until the next read.
+// Reads the fields of description files from a LineReader, one line at a time. The first read of
+// a line takes the whole line (its rest beyond field_width::kLongLine characters is dropped); the
+// fields of a line are cut from it left to right, and a field past the end of its line reads empty,
+// so a short or damaged line never lends its missing fields from the next line. A line stays
+// current until Line, Value or EndLine closes it. Each returned view lives until the next line is
+// read; it is not terminated.
 class FieldReader {
 public:
     explicit FieldReader(LineReader& lines) : lines_(lines) {}
-    // A field of at most `width` characters, or up to the end of the line (which it consumes).
+    // The next field of the current line, at most `width` characters (empty past its end).
     std::string_view Field(size_t width);
-    // A whole line of at most field_width::kLine characters.
-    std::string_view Line(size_t width = field_width::kLine) { return Field(width); }
-    // A whole labelled line, returning its value part.
-    std::string_view Value(size_t width = field_width::kLine) { return LabelValue(Field(width)); }
     std::string_view Label() { return Field(field_width::kLabel); }
     void Separator() { Field(field_width::kSeparator); }
-    void Skip(size_t count, size_t width = field_width::kLine);
-    bool AtEnd() { return lines_.AtEnd(); }
+    // The rest of the current line, or a whole line when none is current, at most `width`
+    // characters; closes the line (anything beyond `width` is dropped).
+    std::string_view Line(size_t width = field_width::kLine);
+    // A whole labelled line (or the rest of the current one), returning its value part.
+    std::string_view Value(size_t width = field_width::kLine) { return LabelValue(Line(width)); }
+    // Closes the current line after its last field, dropping what is left of it.
+    void EndLine() { open_ = false; }
+    void Skip(size_t count);
+    bool AtEnd() { return (!open_ || cut_ >= length_) && lines_.AtEnd(); }
 
 private:
+    void OpenLine();
     LineReader& lines_;
     char buffer_[field_width::kLongLine + 1] = {};
+    size_t length_ = 0; // characters of the current line in buffer_
+    size_t cut_ = 0;    // where its next field starts
+    bool open_ = false;
 };
 
 // Builds a description file for the generator: CR LF after every line, fields padded to their

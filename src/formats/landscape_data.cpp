@@ -21,9 +21,8 @@ LandscapeParameters ReadLandscapeData(LineReader& lines) {
     FieldReader fields(lines);
     float values[5] = {};
     for (float& value : values) {
-        const std::string_view label = fields.Field(kLandscapeLabel);
-        // A line shorter than its label has no value; the label read consumed the line end.
-        value = label.size() < kLandscapeLabel ? 0.0f : ParseReal(fields.Field(kLandscapeValue));
+        fields.Field(kLandscapeLabel);
+        value = ParseReal(fields.Line(kLandscapeValue));
     }
     LandscapeParameters p;
     auto count = [](float v) { return v > 0.0f && v < 1.0e6f ? static_cast<uint32_t>(v) : 0u; };

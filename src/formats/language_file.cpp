@@ -38,7 +38,7 @@ bool CutShortEntry(std::string_view line, LanguageEntry& entry) {
 LanguageFile ReadLanguageFile(LineReader& lines) {
     LanguageFile file;
     FieldReader reader(lines);
-    reader.Skip(3, field_width::kHeaderLine);
+    reader.Skip(3);
     while (!reader.AtEnd()) {
         const std::string_view line = reader.Line(kShortLineWidth);
         if (ContainsMarker(line, kLanguageListEnd)) break;
@@ -46,7 +46,7 @@ LanguageFile ReadLanguageFile(LineReader& lines) {
         if (CutShortEntry(line, entry) && file.shortEntries.size() < kLanguageShortCapacity)
             file.shortEntries.push_back(std::move(entry));
     }
-    reader.Skip(2, field_width::kHeaderLine);
+    reader.Skip(2);
     while (!reader.AtEnd()) {
         LanguageEntry entry;
         entry.russian = Cut(reader.Line(field_width::kLongLine), field_width::kLongText);

@@ -6,7 +6,8 @@ bool IsLineEnd(uint8_t c) {
 }
 } // namespace
 
-size_t ScanLine(std::span<const uint8_t> bytes, size_t cursor, char* target, size_t maximumLength) {
+size_t ScanLine(std::span<const uint8_t> bytes, size_t cursor, char* target, size_t maximumLength, size_t& stored) {
+    stored = 0;
     if (maximumLength == 0) return cursor;
     if (cursor > bytes.size()) cursor = bytes.size();
     const size_t limit = maximumLength - 1;
@@ -16,6 +17,7 @@ size_t ScanLine(std::span<const uint8_t> bytes, size_t cursor, char* target, siz
         ++length;
     }
     target[length] = '\0';
+    stored = length;
     cursor += length;
     // A read that fills its limit leaves a following line end for the next read, as a stream
     // read of the same limit does; fixed-width field reads rely on it.
@@ -26,6 +28,8 @@ size_t ScanLine(std::span<const uint8_t> bytes, size_t cursor, char* target, siz
     return cursor;
 }
 
-void ByteLineReader::ReadLine(char* target, size_t maximumLength) {
-    cursor_ = ScanLine(bytes_, cursor_, target, maximumLength);
+size_t ByteLineReader::ReadLine(char* target, size_t maximumLength) {
+    size_t stored = 0;
+    cursor_ = ScanLine(bytes_, cursor_, target, maximumLength, stored);
+    return stored;
 }

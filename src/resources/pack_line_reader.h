@@ -9,7 +9,9 @@
 class CPackLineReader final : public LineReader {
 public:
     CPackLineReader(CPackManager& packs, int32_t handle) : packs_(packs), handle_(handle) {}
-    void ReadLine(char* target, size_t maximumLength) override { packs_.ReadLine(target, maximumLength, handle_); }
+    size_t ReadLine(char* target, size_t maximumLength) override {
+        return packs_.ReadLine(target, maximumLength, handle_);
+    }
     bool AtEnd() override { return packs_.AtEnd(handle_); }
 
 private:

@@ -172,16 +172,17 @@ int CPackManager::ReadCharacter(Slot& slot) {
     return c;
 }
 
-void CPackManager::ReadLine(char* target, size_t maximumLength, int32_t handle) {
-    if (target == nullptr || maximumLength == 0) return;
+size_t CPackManager::ReadLine(char* target, size_t maximumLength, int32_t handle) {
+    if (target == nullptr || maximumLength == 0) return 0;
     target[0] = '\0';
     if (Entry* entry = ObjectsEntryOf(handle)) {
+        size_t stored = 0;
         if (!entry->data.empty())
-            entry->cursor = static_cast<uint32_t>(ScanLine(entry->data, entry->cursor, target, maximumLength));
-        return;
+            entry->cursor = static_cast<uint32_t>(ScanLine(entry->data, entry->cursor, target, maximumLength, stored));
+        return stored;
     }
     Slot* slot = StreamOf(handle);
-    if (slot == nullptr) return;
+    if (slot == nullptr) return 0;
     // Up to and including a line feed, which is removed. A CR directly before the LF belongs to the
     // line end, as in a text-mode stream on the system the data was written for, so CR LF files
     // give the same lines and the same field splits as LF files.
@@ -202,6 +203,7 @@ void CPackManager::ReadLine(char* target, size_t maximumLength, int32_t handle) 
         target[length++] = static_cast<char>(c);
     }
     target[length] = '\0';
+    return length;
 }
 
 bool CPackManager::AtEnd(int32_t handle) {

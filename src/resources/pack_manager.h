@@ -38,8 +38,9 @@ public:
     // Binary read; returns the number of elements read (0 for objects entries and for -1). Reads of
     // pack-backed entries end at the end of the entry, whole elements only.
     size_t Read(void* target, size_t elementSize, size_t count, int32_t handle);
-    // One line without its line end, at most maximumLength - 1 characters, always terminated.
-    void ReadLine(char* target, size_t maximumLength, int32_t handle);
+    // One line without its line end, at most maximumLength - 1 characters, always terminated;
+    // returns how many characters it stored.
+    size_t ReadLine(char* target, size_t maximumLength, int32_t handle);
     // True when nothing is left to read from the handle (and for -1), so that a parser waiting for
     // an end marker stops on a damaged file that lacks it.
     bool AtEnd(int32_t handle);

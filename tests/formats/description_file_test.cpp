@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace {
 std::span<const uint8_t> Bytes(const std::string& text) {
@@ -74,7 +75,72 @@ TEST(DescriptionFile, WrittenFixedFieldsReadBackFieldByField) {
     EXPECT_EQ(channels[0], 200);
     EXPECT_EQ(channels[1], 10);
     EXPECT_EQ(channels[2], 5);
+    fields.EndLine();
     EXPECT_TRUE(EndsList(fields.Line()));
+}
+
+// Every field layout of the description files, each fed a damaged line and then a good one: the
+// damaged line's missing fields read empty and the next line still reads whole.
+TEST(DescriptionFile, ShortEmptyAndOverlongLinesNeverLendFieldsFromTheNextLine) {
+    using Fields = std::vector<std::string>;
+    using Layout = Fields (*)(FieldReader&);
+    const Layout value = [](FieldReader& f) { return Fields{std::string(f.Value())}; };
+    const Layout whole = [](FieldReader& f) { return Fields{std::string(f.Line())}; };
+    const Layout point = [](FieldReader& f) {
+        Fields read{std::string(f.Label()), std::string(f.Field(field_width::kCoordinate))};
+        f.Separator();
+        read.emplace_back(f.Field(field_width::kCoordinate));
+        f.Separator();
+        read.emplace_back(f.Line());
+        return read;
+    };
+    const Layout colour = [](FieldReader& f) {
+        Fields read{std::string(f.Label())};
+        for (int i = 0; i < 3; ++i) {
+            read.emplace_back(f.Field(field_width::kColourChannel));
+            f.Separator();
+        }
+        f.EndLine();
+        return read;
+    };
+    const std::string label(32, '.');
+    const struct Case {
+        const char* name;
+        Layout layout;
+        std::string line;
+        Fields expected;
+    } cases[] = {
+        {"trimmed position", point, "Position:", {"Position:", "", "", ""}},
+        {"empty position", point, "", {"", "", "", ""}},
+        {"position ends after x", point, label + "  12.500", {label, "  12.500", "", ""}},
+        {"position ends in y", point, label + "  12.500    3", {label, "  12.500", "   3", ""}},
+        {"position with trailing blanks",
+         point,
+         label + "  12.500    3.000 -40.000   ",
+         {label, "  12.500", "   3.000", "-40.000   "}},
+        {"colour ends in green", colour, label + "200 10", {label, "200", "10", ""}},
+        {"colour trimmed label", colour, "Blood colour", {"Blood colour", "", "", ""}},
+        {"colour blank", colour, label + "       ", {label, "   ", "   ", ""}},
+        {"short value line", value, "Mesh file", {""}},
+        {"empty value line", value, "", {""}},
+        {"value with trailing blanks", value, label + "Data/a.msh  ", {"Data/a.msh  "}},
+        {"overlong line", whole, std::string(300, 'x'), {std::string(field_width::kLine, 'x')}},
+        {"overlong position",
+         point,
+         label + std::string(3000, '7'),
+         {label, "77777777", "77777777", std::string(field_width::kLine, '7')}},
+    };
+    for (const char* lineEnd : {"\r\n", "\n"}) {
+        for (const Case& c : cases) {
+            const std::string text = c.line + lineEnd + label + "next" + lineEnd + "////" + lineEnd;
+            ByteLineReader lines(Bytes(text));
+            FieldReader fields(lines);
+            EXPECT_EQ(c.layout(fields), c.expected) << c.name;
+            EXPECT_EQ(fields.Value(), "next") << c.name;
+            EXPECT_TRUE(EndsList(fields.Line())) << c.name;
+            EXPECT_TRUE(fields.AtEnd()) << c.name;
+        }
+    }
 }
 
 TEST(DescriptionFile, WriterRefusesFieldsThatWouldShiftTheLine) {

@@ -96,6 +96,7 @@ TEST_F(PackManagerTest, FixedWidthFieldsSplitTheSameFromArchiveAndLooseFiles) {
             read.emplace_back(fields.Field(field_width::kColourChannel));
             fields.Separator();
         }
+        fields.EndLine();
         read.emplace_back(fields.Line());
         EXPECT_EQ(read, (Lines{"  12.500", "   3.000", "-40", "200", "010", "005", "////"})) << "loose " << loose;
         packs.Close(handle);

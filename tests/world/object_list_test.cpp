@@ -40,6 +40,23 @@ TEST(ObjectList, FixedEightCharacterFieldsAndTheFileScale) {
     EXPECT_FLOAT_EQ(records[0].target.z, 1.2f);
 }
 
+TEST(ObjectList, ATrimmedLineKeepsEveryLaterRecordInPlace) {
+    const std::string good = Label("Object") + "b\r\n" + Label("Position") + "   8.000    1.000 8.000\r\n" +
+                             Label("Target") + "   0.000    0.000 0.000\r\n//\r\n";
+    for (const char* damagedPosition : {"Position:", "", "Position:                         4.000"}) {
+        const std::string text = kHeader + Label("Object") + "a\r\n" + damagedPosition + "\r\n" + Label("Target") +
+                                 "1\r\n//\r\n" + good + "////\r\n";
+        const auto records = ReadAll(text);
+        ASSERT_EQ(records.size(), 2u) << damagedPosition;
+        EXPECT_STREQ(records[0].path, "a");
+        EXPECT_FLOAT_EQ(records[0].position.z, 0.0f);
+        EXPECT_FLOAT_EQ(records[0].target.x, 0.8f);
+        EXPECT_STREQ(records[1].path, "b") << damagedPosition;
+        EXPECT_FLOAT_EQ(records[1].position.x, 6.4f);
+        EXPECT_FLOAT_EQ(records[1].position.y, 1.0f);
+    }
+}
+
 TEST(ObjectList, EndMarkerAnywhereInTheObjectLine) {
     EXPECT_TRUE(ReadAll(kHeader + "end of the list: ////\r\n" + Label("Object") + "x\r\n").empty());
     const std::string one = kHeader + Label("Object") + "a\r\n" + Label("P") + "1\r\n" + Label("T") + "1\r\n//\r\n";
