@@ -2,10 +2,14 @@
 
 #include "platform/clock/clock.h"
 
+#include <cstddef>
 #include <cstring>
 #include <type_traits>
 
-static_assert(std::is_trivially_copyable_v<CGameTimer>);
+namespace {
+constexpr size_t kRecordBytes = 32;
+}
+static_assert(std::is_trivially_copyable_v<CGameTimer> && std::is_standard_layout_v<CGameTimer>);
 
 void CGameTimer::Init() {
     reserved = 0;
@@ -16,6 +20,7 @@ void CGameTimer::Init() {
     realClock = kClockStart;
     pausedGameClock = 0;
     speed = 1.0f;
+    paused = false;
 }
 
 void CGameTimer::Update() {
@@ -34,12 +39,22 @@ void CGameTimer::Update() {
 }
 
 void CGameTimer::Pause() {
+    if (paused) return;
+    paused = true;
     pausedGameClock = gameClock;
 }
 
 void CGameTimer::Resume() {
+    if (!paused) return;
+    paused = false;
     gameClock = pausedGameClock;
     lastReading = platform::Milliseconds();
+}
+
+void CGameTimer::StartGame() {
+    paused = false;
+    pausedGameClock = 0;
+    speed = 1.0f;
 }
 
 void CGameTimer::SetGameClock(uint32_t clock) {
@@ -48,10 +63,11 @@ void CGameTimer::SetGameClock(uint32_t clock) {
 }
 
 void CGameTimer::SaveRecord(unsigned char (&record)[32]) const {
-    std::memcpy(record, this, sizeof record);
+    static_assert(offsetof(CGameTimer, paused) == kRecordBytes, "the first 32 bytes are the saved-game record");
+    std::memcpy(record, this, kRecordBytes);
 }
 
 void CGameTimer::LoadRecord(const unsigned char (&record)[32]) {
-    std::memcpy(static_cast<void*>(this), record, sizeof record);
+    std::memcpy(static_cast<void*>(this), record, kRecordBytes);
     pausedGameClock = gameClock;
 }

@@ -119,6 +119,8 @@ void CGameSession::Release() {
 void CGameSession::NewGame(int32_t area) {
     ReleaseArea();
     GameSrand(SeedFromClock());
+    // A pause or a stopped clock of the previous game must not reach into this one.
+    g_GameTimer.StartGame();
     currentArea = area;
     worldSeed = GameRand() + 123;
     bossDefeated = 0;
@@ -136,6 +138,8 @@ void CGameSession::ReleaseArea() {
     g_GameScreen.Reset();
     g_Landscape.Release();
     mainCamera.Reset();
+    // No area is loaded any more: the frame goes back to drawing the main menu alone.
+    currentArea = 0;
 }
 
 void CGameSession::Frame() {

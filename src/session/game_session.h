@@ -71,7 +71,8 @@ public:
     void Release();
     // Starts a new game in the area (1 from the menu and the start-up).
     void NewGame(int32_t area);
-    // Drops everything of the current game (back to the main menu).
+    // Drops everything of the current game (back to the main menu); CurrentArea is 0 afterwards,
+    // and frames run as they do before the first new game.
     void ReleaseArea();
     // One frame; does nothing at all while the window is inactive.
     void Frame();
@@ -85,6 +86,7 @@ public:
     // The ground point under the centre of the screen, refreshed by every shadow pass.
     const Vector3& ShadowFocus() const { return shadowFocus; }
 
+    // The loaded area (1..3), 0 while none is (the main menu).
     int32_t CurrentArea() const { return currentArea; }
     int32_t WorldSeed() const { return worldSeed; }
     int32_t BossDefeated() const { return bossDefeated; }

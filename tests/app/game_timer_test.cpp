@@ -72,6 +72,40 @@ TEST_F(GameTimer, PauseAndResumeThrowTheAwayTimeAway) {
     EXPECT_EQ(timer.GameClock(), stamp + 10);
 }
 
+TEST_F(GameTimer, PauseAndResumeActOnlyOnAChange) {
+    FrameAfter(20);
+    timer.Resume(); // without a pause: the clock stays where it is
+    EXPECT_EQ(timer.GameClock(), 10020u);
+    EXPECT_FALSE(timer.Paused());
+
+    timer.Pause();
+    const uint32_t atPause = timer.GameClock();
+    FrameAfter(50);
+    timer.Pause(); // a second pause keeps the first pause's clock
+    EXPECT_TRUE(timer.Paused());
+    FrameAfter(50);
+    timer.Resume();
+    EXPECT_EQ(timer.GameClock(), atPause);
+
+    FrameAfter(30);
+    timer.Resume(); // a second resume does not rewind to the old pause
+    EXPECT_EQ(timer.GameClock(), atPause + 30);
+}
+
+TEST_F(GameTimer, ANewGameStartsUnpausedAtNormalSpeedWithTheClockRunningOn) {
+    FrameAfter(40);
+    timer.Pause();
+    timer.SetSpeed(0.0f);
+    FrameAfter(50);
+    timer.StartGame();
+    EXPECT_FALSE(timer.Paused());
+    EXPECT_EQ(timer.Speed(), 1.0f);
+    const uint32_t start = timer.GameClock();
+    FrameAfter(20);
+    timer.Resume(); // the old game's pause does not come back
+    EXPECT_EQ(timer.GameClock(), start + 20);
+}
+
 TEST_F(GameTimer, ACounterWrapGivesTheSmallDifference) {
     platform::SetManualClock(0xFFFFFFF8u);
     timer.Init();

@@ -137,6 +137,31 @@ TEST_F(SessionFrame, NewGameStartsTheAreaAndRunsTheGame) {
     EXPECT_EQ(g_gameRunning, 1);
 }
 
+TEST_F(SessionFrame, AfterReleaseAreaFramesRunAsBeforeTheFirstGame) {
+    const std::vector<FrameStep> beforeAnyGame = FrameAfter(16);
+    session.NewGame(1);
+    FrameAfter(16);
+    session.ReleaseArea();
+    EXPECT_EQ(session.CurrentArea(), 0);
+    EXPECT_EQ(FrameAfter(16), beforeAnyGame);
+    session.NewGame(2); // and a later game starts as the first did
+    EXPECT_EQ(session.CurrentArea(), 2);
+    EXPECT_EQ(Only(FrameAfter(16), STEP_DRAW_TERRAIN, STEP_DRAW_TERRAIN).size(), 1u);
+}
+
+TEST_F(SessionFrame, ANewGameDoesNotInheritThePauseOfTheLastOne) {
+    session.NewGame(1);
+    FrameAfter(20);
+    g_GameTimer.Pause(); // the pause page of the old game
+    for (int i = 0; i < 20; ++i)
+        FrameAfter(50);
+    session.NewGame(1);
+    const uint32_t start = g_GameTimer.GameClock();
+    FrameAfter(20);
+    g_GameTimer.Resume(); // a focus message of the new game
+    EXPECT_EQ(g_GameTimer.GameClock(), start + 20);
+}
+
 TEST_F(SessionFrame, TheAutosaveTimerCountsGameTimeOnlyAndRestartsWithASlot) {
     session.NewGame(1);
     for (int i = 0; i < 700; ++i)
