@@ -55,6 +55,9 @@ void CLandscape::Reset() {
     terrainVertexCount_ = waterVertexCount_ = 0;
     partGrid_.clear();
     innerParts_.fill(nullptr);
+    // Nothing of the last area stays readable: no heights, no free cells, no grass.
+    std::memset(altitude_, 0, sizeof altitude_);
+    std::memset(wayPoints_, kWayPointBlocked, sizeof wayPoints_);
     std::memset(grass_, 0, sizeof grass_);
     textures_.fill(-1);
     npcRecords_.fill({});
@@ -117,16 +120,13 @@ int CLandscape::LoadArea(int32_t area) {
     waterLevel_ = parameters_.maxAltitude * kWaterLevelShare;
 
     LoadTextures();
-    // A short file leaves zeros, never the heights of the area before.
-    std::memset(altitude_, 0, sizeof altitude_);
-    // Way point cells a short file does not reach stay blocked: no path opens where the data ends.
-    std::memset(wayPoints_, kWayPointBlocked, sizeof wayPoints_);
+    // Release cleared the maps: a short altitude file leaves heights 0, a short way points file
+    // blocked cells, never the values of the area before.
     if (!ReadMap("AltitudeMap.dat", altitude_, sizeof altitude_) ||
         !ReadMap("WayPointsMap.dat", wayPoints_, sizeof wayPoints_)) {
         Release();
         return 0;
     }
-    std::memset(grass_, 0, sizeof grass_);
     ReadMap("Map_Grass.dat", grass_, size_t{parameters_.sizePixels} * parameters_.sizePixels);
     // Non-finite heights would poison every query and vertex.
     for (auto& row : altitude_)
@@ -182,12 +182,28 @@ void CLandscape::Release() {
     ++wayPointsSerial_;
 }
 
+int ClampedGridIndex(float value, int last) {
+    // Clamp while still a float: converting a value beyond the int range first is undefined.
+    if (!(value > 0.0f)) return 0;
+    return value >= static_cast<float>(last) ? last : static_cast<int>(value);
+}
+
+float CLandscape::AltitudeAt(uint32_t row, uint32_t column) const {
+    return row < kMaxLandscapePixels && column < kMaxLandscapePixels ? altitude_[row][column] : 0.0f;
+}
+
+uint8_t CLandscape::WayPoint(uint32_t cellRow, uint32_t cellColumn) const {
+    const uint32_t cells = 2 * parameters_.sizePixels; // 0 while no area is loaded
+    return cellRow < cells && cellColumn < cells ? wayPoints_[cellRow][cellColumn] : kWayPointBlocked;
+}
+
 float CLandscape::GetCellHeight(const Vector3& point) const {
     if (sizeMetres_ == 0.0f) return 0.0f;
     const float half = sizeMetres_ / 2.0f, pixel = parameters_.pixelSize;
     const int last = static_cast<int>(parameters_.sizePixels) - 1;
-    const int column = std::clamp(static_cast<int>(std::trunc((half + point.x) / pixel)), 0, last);
-    const int row = std::clamp(-static_cast<int>(std::trunc((point.z - half) / pixel)), 0, last);
+    // Row index -trunc((z - half) / pixel) is trunc((half - z) / pixel).
+    const int column = ClampedGridIndex((half + point.x) / pixel, last);
+    const int row = ClampedGridIndex((half - point.z) / pixel, last);
     return altitude_[row][column];
 }
 
@@ -195,6 +211,8 @@ float CLandscape::GetHeight(const Vector3& point) const {
     if (sizeMetres_ == 0.0f) return 0.0f;
     const float half = sizeMetres_ / 2.0f, pixel = parameters_.pixelSize;
     const float x = point.x, z = point.z;
+    // An infinite or not-a-number position has no quad; it keeps the height of its clamped cell.
+    if (!std::isfinite(x) || !std::isfinite(z)) return GetCellHeight(point);
     const float hNW = GetCellHeight({x, 0, z}), hSW = GetCellHeight({x, 0, z - pixel});
     const float hNE = GetCellHeight({x + pixel, 0, z}), hSE = GetCellHeight({x + pixel, 0, z - pixel});
     // The quad is the pixel GetCellHeight took the north-west corner from, enlarged on every side.

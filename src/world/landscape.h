@@ -3,7 +3,8 @@
 // land parts streamed in around the camera and the terrain and water vertex buffers they index,
 // and answers the height and ground-picking queries everything else relies on.
 // One global instance, g_Landscape. An area is loaded while SizeMetres() is non-zero; while none is,
-// every query answers neutrally (height 0) and every draw pass returns at once.
+// every query answers neutrally (height 0, every way point cell blocked) and every draw pass returns
+// at once.
 // Calling order (the game session): Release, LoadArea, LoadNpcList for a new or loaded game;
 // Update once per frame; the draw passes in the render pass; Release when the game is left.
 #pragma once
@@ -49,6 +50,10 @@ struct WaterVertex {
 };
 static_assert(sizeof(WaterVertex) == 36);
 constexpr uint32_t kWaterVertexFormat = 0x152;
+
+// trunc(value) clamped into 0..last, for grid indices of world positions; safe for any float
+// (not-a-number reads 0), since positions come from data files, saves and scripts.
+int ClampedGridIndex(float value, int last);
 
 class CLandscape {
 public:
@@ -132,9 +137,11 @@ public:
     // The part of the grid at (column, row), or null when it is not loaded.
     const CLandPart* PartAt(uint32_t column, uint32_t row) const;
     const Vector3& StreamingCentre() const { return streamingCentre_; }
-    // Altitude of grid vertex (row, column) as stored; both must be below 320.
-    float AltitudeAt(uint32_t row, uint32_t column) const { return altitude_[row][column]; }
-    uint8_t WayPoint(uint32_t cellRow, uint32_t cellColumn) const { return wayPoints_[cellRow][cellColumn]; }
+    // Altitude of grid vertex (row, column) as stored; 0 when either is 320 or more.
+    float AltitudeAt(uint32_t row, uint32_t column) const;
+    // The way point cell's value; kWayPointBlocked outside the landscape's 2L x 2L cells and while
+    // no area is loaded.
+    uint8_t WayPoint(uint32_t cellRow, uint32_t cellColumn) const;
     uint8_t GrassAt(uint32_t row, uint32_t column) const { return grass_[row * parameters_.sizePixels + column]; }
     uint32_t NpcCount() const { return npcCount_; }
     const ObjectListRecord& NpcRecord(uint32_t index) const { return npcRecords_[index]; }

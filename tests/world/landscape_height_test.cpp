@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -55,6 +57,22 @@ TEST_F(LandscapeHeight, PointsOutsideTakeTheNearestEdge) {
     EXPECT_FLOAT_EQ(landscape->GetCellHeight({-500, 0, 500}), FixtureHeight(0, 0));
     EXPECT_FLOAT_EQ(landscape->GetHeight({-500, 0, -500}), 5.0f);
     EXPECT_NEAR(landscape->GetHeight({500, 0, Z(20.5f)}), FixtureHeight(20, 63), 1e-4f);
+}
+
+TEST_F(LandscapeHeight, HugeAndNotANumberPositionsReadTheEdgeCells) {
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    const struct Case {
+        float x, z;
+        uint32_t row, column;
+    } cases[] = {
+        {X(40.5f), 3.0e9f, 0, 40},  {X(40.5f), -3.0e9f, 63, 40}, {3.0e9f, Z(11.5f), 11, 63},
+        {-3.0e9f, Z(11.5f), 11, 0}, {1.0e38f, -1.0e38f, 63, 63}, {inf, inf, 0, 63},
+        {-inf, -inf, 63, 0},        {nan, Z(11.5f), 11, 0},      {X(40.5f), nan, 0, 40},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FLOAT_EQ(landscape->GetCellHeight({c.x, 0, c.z}), FixtureHeight(c.row, c.column)) << c.x << "," << c.z;
+        EXPECT_TRUE(std::isfinite(landscape->GetHeight({c.x, 0, c.z}))) << c.x << "," << c.z;
+    }
 }
 
 TEST_F(LandscapeHeight, CellHeightIsTheNorthWestCorner) {

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -42,6 +43,29 @@ TEST_F(LandscapeLoad, EachMissingRequiredFileLeavesAnEmptyLandscape) {
         EXPECT_EQ(landscape->InnerPartCount(), 0u) << missing;
     }
     EXPECT_EQ(landscape->LoadArea(42), 0);
+}
+
+TEST_F(LandscapeLoad, MapReadsOutsideTheLandscapeAndAfterReleaseAreBlockedOrZero) {
+    fixture.WriteFlatArea(kArea, kParameters, 2.0f); // 64 pixels: 128 x 128 way point cells, all free
+    fixture.WriteAltitude(kArea, std::vector<float>(size_t{kMaxLandscapePixels} * kMaxLandscapePixels, 2.0f));
+    ASSERT_EQ(landscape->LoadArea(kArea), 1);
+    EXPECT_EQ(landscape->WayPoint(127, 127), kWayPointFree);
+    for (const auto& [row, column] : {std::pair{128u, 0u}, {0u, 128u}, {640u, 5u}, {5u, 4000000000u}})
+        EXPECT_EQ(landscape->WayPoint(row, column), kWayPointBlocked) << row << "," << column;
+    EXPECT_FLOAT_EQ(landscape->AltitudeAt(319, 0), 2.0f);
+    for (const auto& [row, column] : {std::pair{320u, 0u}, {0u, 320u}, {4000000000u, 1u}})
+        EXPECT_EQ(landscape->AltitudeAt(row, column), 0.0f) << row << "," << column;
+
+    landscape->Release();
+    for (const auto& [row, column] : {std::pair{0u, 0u}, {127u, 127u}, {639u, 639u}})
+        EXPECT_EQ(landscape->WayPoint(row, column), kWayPointBlocked) << row << "," << column;
+    EXPECT_EQ(landscape->AltitudeAt(5, 5), 0.0f);
+
+    // A short way points file of the next area leaves the rest of its cells blocked, not the old ones free.
+    fixture.Write(kArea, "WayPointsMap.dat", std::string(10, '\0'));
+    ASSERT_EQ(landscape->LoadArea(kArea), 1);
+    EXPECT_EQ(landscape->WayPoint(0, 9), kWayPointFree);
+    EXPECT_EQ(landscape->WayPoint(0, 10), kWayPointBlocked);
 }
 
 TEST_F(LandscapeLoad, ParametersPastTheMapsFailTheArea) {
