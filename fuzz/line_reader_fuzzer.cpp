@@ -18,8 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<char> buffer(limit == 0 ? 1 : limit);
     size_t previous = 0;
     while (!lines.AtEnd()) {
-        lines.ReadLine(buffer.data(), limit);
-        if (limit > 0 && std::strlen(buffer.data()) >= limit) std::abort();
+        const size_t stored = lines.ReadLine(buffer.data(), limit);
+        if (limit > 0 && (stored >= limit || std::strlen(buffer.data()) > stored)) std::abort();
         if (lines.Cursor() == previous && limit > 1) std::abort(); // every read with room moves on
         previous = lines.Cursor();
         if (limit <= 1) break;
