@@ -224,6 +224,15 @@ void CGameSession::RunStep(FrameStep step) {
         else
             g_Landscape.DrawTerrain(nullptr, MatrixIdentity());
         break;
+    case STEP_DRAW_STATIC_OBJECTS_FIRST:
+        g_Landscape.DrawStaticObjects(false);
+        break;
+    case STEP_DRAW_TRUNKS:
+        g_Landscape.DrawTreeTrunks(false);
+        break;
+    case STEP_DRAW_STATIC_OBJECTS_SECOND:
+        g_Landscape.DrawStaticObjectEffects();
+        break;
     case STEP_DRAW_WATER:
         if (activeCamera != nullptr)
             g_Landscape.DrawWater(*activeCamera, g_GameTimer.GameClock(), kTerrainLightAmbient,

@@ -65,7 +65,9 @@ void CGameSession::DrawShadowLayers() {
     g_Landscape.DrawTerrainShadow();
 
     device.SetRenderState(gfx::RS_TEXTUREFACTOR, ShadowGrey(kTerrainLightShadowStrength));
+    g_Landscape.DrawTreeTrunks(true);
     CopyShadowLayer(device, work, g_Render.ShadowTarget(kShadowLayer1));
+    g_Landscape.DrawStaticObjects(true);
     CopyShadowLayer(device, work, g_Render.ShadowTarget(kShadowLayer2));
     if (g_Render.VertexShader11() != 0)
         g_Render.SmoothSurface(work, g_Render.ShadowTarget(kShadowLayer0), 1.0f / side, kSmoothingWeight);

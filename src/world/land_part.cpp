@@ -70,6 +70,8 @@ void CLandPart::Init(const CLandscape& landscape, uint32_t partColumn, uint32_t 
 }
 
 void CLandPart::Release() {
+    ReleaseTrees();
+    ReleaseStaticObjects();
     terrainIndexBuffer.reset();
     waterIndexBuffer.reset();
     terrainIndices.clear();

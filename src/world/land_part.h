@@ -1,18 +1,23 @@
 // CLandPart: one loaded square of the landscape, streamed in around the camera by CLandscape. It
 // owns the index lists of its cells into the landscape's two shared vertex buffers (terrain, and
-// water where a cell reaches down to the water level), its bounding box, and its per-frame
-// distances and visibility. It lives from the streaming step that finds it in range to the one that
+// water where a cell reaches down to the water level), its bounding box, its per-frame distances
+// and visibility, and the trees and static objects of its "StaticObjects.obj", which live exactly as
+// long as the part is loaded. It lives from the streaming step that finds it in range to the one that
 // finds it out of range, or to the landscape's Release.
 #pragma once
 
 #include "math/vector.h"
+#include "world/static_object.h"
+#include "world/tree_object.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 class CCamera;
 class CLandscape;
+class CTeleportTable;
 namespace gfx {
 class Device;
 class IndexBuffer;
@@ -32,6 +37,24 @@ public:
     // Distances and the view test of this frame; returns the visible flag.
     int UpdateVisibility(const CCamera& camera, const Vector3& shadowFocus);
 
+    // Reads "StaticObjects.obj" of the part folder (none: the part has no objects), creating, loading
+    // and placing its trees and static objects with the random generator seeded by the part. Teleport
+    // objects register their positions with `teleports`.
+    void LoadStaticObjects(CTeleportTable& teleports);
+    void ReleaseTrees();
+    void ReleaseStaticObjects();
+    // Every tree, then every static object.
+    void UpdateObjects(const StaticObjectFrame& frame);
+    void DrawStaticObjects(bool shadowPass);
+    void DrawStaticObjectEffects();
+    void DrawTreeTrunks(bool shadowPass);
+
+    static constexpr uint32_t kMaxTrees = 100;
+    static constexpr uint32_t kMaxStaticObjects = 256;
+    // The serial numbers of a part's stones start at (column + row) x this, so that neighbouring
+    // parts show their stones in other textures.
+    static constexpr uint32_t kStoneSerialStep = 11;
+
     uint32_t column = 0, row = 0;
     char folder[256] = {};
     int32_t seed = 0;
@@ -48,4 +71,8 @@ public:
     Vector3 boxExtent;
     Vector3 centre;
     float ownRadius = 0.0f;
+    std::array<std::unique_ptr<CTreeObject>, kMaxTrees> trees;
+    uint32_t treeCount = 0;
+    std::array<std::unique_ptr<CStaticObject>, kMaxStaticObjects> staticObjects;
+    uint32_t staticCount = 0;
 };

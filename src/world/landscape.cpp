@@ -1,6 +1,7 @@
 #include "world/landscape.h"
 
 #include "app/debug_log.h"
+#include "app/game_timer.h"
 #include "app/globals.h"
 #include "formats/text.h"
 #include "math/intersect.h"
@@ -62,6 +63,7 @@ void CLandscape::Reset() {
     textures_.fill(-1);
     npcRecords_.fill({});
     npcCount_ = 0;
+    teleports_.Clear();
     terrainMaterial_ = WhiteMaterial();
     waterMaterial_ = WhiteMaterial();
     waterMaterial_.specular = {0.5f, 0.5f, 0.5f, 0.5f};
@@ -259,8 +261,18 @@ void CLandscape::Update(const CCamera& camera, const Vector3& shadowFocus) {
     const Vector3& groundPoint = camera.CentreGroundPoint();
     if (Distance(streamingCentre_, groundPoint) > streamRange_ * 0.25f) StreamParts(groundPoint);
     visiblePartCount_ = 0;
+    StaticObjectFrame frame;
+    frame.camera = &camera;
+    frame.shadowFocus = shadowFocus;
+    frame.viewDistance = viewDistance_;
+    frame.gameClock = g_GameTimer.GameClock();
+    frame.hero = hero_;
     for (uint32_t i = 0; i < innerPartCount_; ++i)
-        visiblePartCount_ += innerParts_[i]->UpdateVisibility(camera, shadowFocus);
+        if (innerParts_[i]->UpdateVisibility(camera, shadowFocus) != 0) {
+            ++visiblePartCount_;
+            innerParts_[i]->UpdateObjects(frame);
+        }
+    teleports_.Update(g_GameTimer.GameStep(), hero_, teleportSequence_);
 }
 
 void CLandscape::StreamParts(const Vector3& groundPoint) {
@@ -284,6 +296,7 @@ void CLandscape::StreamParts(const Vector3& groundPoint) {
                     // A part beyond the 64th is not loaded; the inner list never overflows.
                     slot = std::make_unique<CLandPart>();
                     slot->Init(*this, j, i, device);
+                    slot->LoadStaticObjects(teleports_);
                     innerParts_[innerPartCount_++] = slot.get();
                 }
             }

@@ -1,7 +1,8 @@
 // CLandscape: the landscape of the current area. It holds the landscape parameters, the altitude,
 // way points and grass maps, the surface textures, the records of the area's NPC list, the grid of
-// land parts streamed in around the camera and the terrain and water vertex buffers they index,
-// and answers the height and ground-picking queries everything else relies on.
+// land parts streamed in around the camera (with their static objects) and the terrain and water
+// vertex buffers they index, the area's teleport table, and answers the height and ground-picking
+// queries everything else relies on.
 // One global instance, g_Landscape. An area is loaded while SizeMetres() is non-zero; while none is,
 // every query answers neutrally (height 0, every way point cell blocked) and every draw pass returns
 // at once.
@@ -16,6 +17,7 @@
 #include "platform/gfx/gfx_types.h"
 #include "world/path_search.h"
 #include "world/way_points.h"
+#include "world/teleport_table.h"
 
 #include <array>
 #include <cstdint>
@@ -24,6 +26,8 @@
 
 class CCamera;
 class CLandPart;
+class IWorldHero;
+class ITeleportSequence;
 namespace gfx {
 class Device;
 class Texture;
@@ -59,6 +63,7 @@ class CLandscape {
 public:
     static constexpr int kMaxInnerParts = 64;
     static constexpr int kMaxNpcs = 128;
+    static constexpr float kDefaultViewDistance = 200.0f; // the session's far plane at start
 
     CLandscape();
     ~CLandscape();
@@ -122,6 +127,22 @@ public:
     void DrawWater(const CCamera& camera, uint32_t gameTime, const Colour& ambient, float sunIntensity) const;
     // Terrain of the visible parts near the shadow focus into the shadow map.
     void DrawTerrainShadow() const;
+    // The static objects of the visible parts (in the shadow pass also those near the shadow focus),
+    // their light-map and self-illumination overlays, and the tree trunks.
+    void DrawStaticObjects(bool shadowPass) const;
+    void DrawStaticObjectEffects() const;
+    void DrawTreeTrunks(bool shadowPass) const;
+
+    // The hero the restorers and teleports watch, and the teleport menu; null for none. The
+    // registrant clears its registration before the object goes away.
+    void SetHero(IWorldHero* hero) { hero_ = hero; }
+    IWorldHero* Hero() const { return hero_; }
+    void SetTeleportSequence(ITeleportSequence* sequence) { teleportSequence_ = sequence; }
+    // The teleports of the area: registered by the land parts as they load, cleared with the area.
+    CTeleportTable& Teleports() { return teleports_; }
+    const CTeleportTable& Teleports() const { return teleports_; }
+    // Objects farther from the eye than this are not drawn.
+    void SetViewDistance(float metres) { viewDistance_ = metres; }
 
     // Read-only state for the other subsystems.
     const char* AreaFolder() const { return areaFolder_; }
@@ -195,4 +216,8 @@ private:
     uint32_t npcCount_ = 0;
     gfx::Material terrainMaterial_;
     gfx::Material waterMaterial_;
+    CTeleportTable teleports_;
+    IWorldHero* hero_ = nullptr;
+    ITeleportSequence* teleportSequence_ = nullptr;
+    float viewDistance_ = kDefaultViewDistance;
 };

@@ -179,3 +179,47 @@ void CLandscape::DrawTerrainShadow() const {
     d.SetRenderState(gfx::RS_LIGHTING, 1);
     g_Render.SetZWrite(0);
 }
+
+namespace {
+
+// States of the static-object and trunk passes. The shadow pass colours from the texture factor:
+// lighting goes off on the device only, as for the terrain's shadow, so the cached value stays.
+void BeginObjectPass(bool shadowPass, int zWrite) {
+    gfx::Device& d = *g_Render.GetDevice();
+    g_Render.SetZEnable(1);
+    g_Render.SetZWrite(zWrite);
+    if (shadowPass) {
+        d.SetRenderState(gfx::RS_LIGHTING, 0);
+        d.SetTexture(0, nullptr);
+    } else {
+        g_Render.SetLighting(1);
+    }
+}
+
+void EndObjectPass(bool shadowPass) {
+    if (shadowPass) g_Render.GetDevice()->SetRenderState(gfx::RS_LIGHTING, 1);
+}
+
+} // namespace
+
+void CLandscape::DrawStaticObjects(bool shadowPass) const {
+    if (partCount_ == 0 || g_Render.GetDevice() == nullptr) return;
+    BeginObjectPass(shadowPass, shadowPass ? 0 : 1);
+    for (uint32_t i = 0; i < innerPartCount_; ++i)
+        if (innerParts_[i]->visible != 0) innerParts_[i]->DrawStaticObjects(shadowPass);
+    EndObjectPass(shadowPass);
+}
+
+void CLandscape::DrawStaticObjectEffects() const {
+    if (partCount_ == 0 || g_Render.GetDevice() == nullptr) return;
+    for (uint32_t i = 0; i < innerPartCount_; ++i)
+        if (innerParts_[i]->visible != 0) innerParts_[i]->DrawStaticObjectEffects();
+}
+
+void CLandscape::DrawTreeTrunks(bool shadowPass) const {
+    if (partCount_ == 0 || g_Render.GetDevice() == nullptr) return;
+    BeginObjectPass(shadowPass, 1);
+    for (uint32_t i = 0; i < innerPartCount_; ++i)
+        if (innerParts_[i]->visible != 0) innerParts_[i]->DrawTreeTrunks(shadowPass);
+    EndObjectPass(shadowPass);
+}

@@ -1,0 +1,91 @@
+// The trees and static objects of a land part: reading the part's object list, their per-frame
+// update and the part's share of the static-object and trunk passes.
+#include "app/globals.h"
+#include "formats/object_list.h"
+#include "formats/text.h"
+#include "math/game_random.h"
+#include "resources/pack_line_reader.h"
+#include "resources/pack_manager.h"
+#include "world/land_part.h"
+#include "world/teleport_table.h"
+
+#include <cstdio>
+#include <string_view>
+
+namespace {
+bool PathHolds(std::string_view path, std::string_view folder) {
+    return path.find(folder) != std::string_view::npos;
+}
+} // namespace
+
+void CLandPart::LoadStaticObjects(CTeleportTable& teleports) {
+    ReleaseTrees();
+    ReleaseStaticObjects();
+    // The same seed every time the part loads: tree variants and everything else drawn from the
+    // random generator come out the same.
+    GameSrand(static_cast<uint32_t>(seed));
+    if (folder[0] == '\0') return;
+    char path[320];
+    std::snprintf(path, sizeof path, "%s/StaticObjects.obj", folder);
+    const int32_t file = g_PackManager.OpenFile(path, PACK_OBJECTS);
+    if (file == kNoFile) return;
+    CPackLineReader lines(g_PackManager, file);
+    ObjectListReader list(lines);
+    ObjectListRecord record;
+    while (staticCount < kMaxStaticObjects && list.Next(record)) {
+        const std::string_view objectPath = FixedText(record.path);
+        if (PathHolds(objectPath, "/Trees/")) {
+            // The tree list is full: further trees are left out.
+            if (treeCount >= kMaxTrees) continue;
+            auto tree = std::make_unique<CTreeObject>();
+            tree->Load(record.path);
+            tree->Place(record.position, record.target);
+            tree->serialNumber = static_cast<int32_t>(treeCount);
+            trees[treeCount++] = std::move(tree);
+            continue;
+        }
+        auto object = std::make_unique<CStaticObject>();
+        const bool stone = PathHolds(objectPath, "/Stones/");
+        if (stone) object->serialNumber = static_cast<int32_t>((column + row) * kStoneSerialStep + staticCount);
+        object->Load(record.path);
+        object->Place(record.position, record.target);
+        if (PathHolds(object->SourcePath(), "/Teleport/")) teleports.Register(record.position);
+        if (!stone) object->serialNumber = static_cast<int32_t>(staticCount);
+        staticObjects[staticCount++] = std::move(object);
+    }
+    g_PackManager.Close(file);
+}
+
+void CLandPart::ReleaseTrees() {
+    for (uint32_t i = 0; i < treeCount; ++i)
+        trees[i].reset();
+    treeCount = 0;
+}
+
+void CLandPart::ReleaseStaticObjects() {
+    for (uint32_t i = 0; i < staticCount; ++i)
+        staticObjects[i].reset();
+    staticCount = 0;
+}
+
+void CLandPart::UpdateObjects(const StaticObjectFrame& frame) {
+    for (uint32_t i = 0; i < treeCount; ++i)
+        trees[i]->UpdateObject(frame);
+    for (uint32_t i = 0; i < staticCount; ++i)
+        staticObjects[i]->UpdateObject(frame);
+}
+
+void CLandPart::DrawStaticObjects(bool shadowPass) {
+    for (uint32_t i = 0; i < staticCount; ++i)
+        staticObjects[i]->DrawObject(shadowPass);
+}
+
+void CLandPart::DrawStaticObjectEffects() {
+    for (uint32_t i = 0; i < staticCount; ++i)
+        if (staticObjects[i]->DrawnIn(false)) staticObjects[i]->DrawObjectEffects();
+}
+
+void CLandPart::DrawTreeTrunks(bool shadowPass) {
+    for (uint32_t i = 0; i < treeCount; ++i)
+        trees[i]->DrawTrunk(shadowPass);
+}

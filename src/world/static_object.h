@@ -1,0 +1,80 @@
+// CStaticObject: everything that stands on the landscape and does not move (stones, buildings,
+// bridges, fences, decorations, restorers, teleports; trees are CTreeObject). Its land part creates
+// it from the part's object list, Loads it from its description file and places it, updates it
+// every frame while the part is visible, draws it in the two static-object passes and releases it
+// when the part streams out. An object whose description file is missing stays in the list without
+// a mesh: it is never drawn and never hit.
+// Restorers (GTYPE_RESTORER) heal a hero who steps on them and then wait 120 s of game time; a
+// reload of their part makes them ready again.
+// The ray tests (RayHit, RayHitPicking, SegmentHit) are what the world's collision and picking
+// queries ask of each object; they test the object's collision models and never record anything.
+#pragma once
+
+#include "creatures/game_object.h"
+#include "math/vector.h"
+
+#include <cstdint>
+
+class CCamera;
+class IWorldHero;
+
+// What an object's per-frame update reads.
+struct StaticObjectFrame {
+    const CCamera* camera = nullptr; // the current camera: eye and view test
+    Vector3 shadowFocus;
+    float viewDistance = 200.0f; // objects farther than this are not drawn
+    uint32_t gameClock = 0;      // milliseconds
+    IWorldHero* hero = nullptr;  // null: no hero
+};
+
+class CStaticObject : public CGameObject {
+public:
+    static constexpr uint32_t kRestorerWaitMs = 120000;
+    static constexpr float kRestorerReach = 1.0f;
+    static constexpr float kShadowReach = 20.0f; // metres from the shadow focus that still cast shadows
+    static constexpr int kStoneTextures = 12;
+
+    CStaticObject();
+    virtual ~CStaticObject();
+    CStaticObject(const CStaticObject&) = delete;
+    CStaticObject& operator=(const CStaticObject&) = delete;
+
+    // Reads the description file at `path` (see NormaliseObjectPath). A missing file shows "Create
+    // static object error!" / "CStaticObject error!" and leaves the object without a mesh.
+    virtual void Load(const char* path);
+    // Effects, mesh and textures; the object may be loaded again afterwards.
+    virtual void Release();
+    // The world matrix of an object standing at `position` and facing `target` (its z axis points
+    // there, up is +y); a target straight above or at the position keeps the z axis north.
+    void Place(const Vector3& position, const Vector3& target);
+
+    void UpdateObject(const StaticObjectFrame& frame);
+    // First pass: the object's mesh. In the shadow pass objects near the shadow focus are drawn
+    // even when out of view.
+    void DrawObject(bool shadowPass);
+    // Second pass: the light-map and self-illumination overlays (none are drawn yet).
+    void DrawObjectEffects();
+    // Whether the first pass draws the object this frame.
+    bool DrawnIn(bool shadowPass) const;
+
+    // The ray from `origin` towards `end` against the collision model (1060), after a test of the
+    // mesh's box; `closest` asks for the nearest triangle. True on a hit, with its world point.
+    bool RayHit(const Vector3& origin, const Vector3& end, Vector3& point, bool closest);
+    // The same against the picking model (1061), for the cursor.
+    bool RayHitPicking(const Vector3& origin, const Vector3& end, Vector3& point, bool closest);
+    // The nearest hit within `maxDistance` of `origin` along the line towards `end`.
+    bool SegmentHit(const Vector3& origin, const Vector3& end, float maxDistance, Vector3& point);
+
+    Vector3 PlacementPosition() const { return {worldMatrix.m[3][0], worldMatrix.m[3][1], worldMatrix.m[3][2]}; }
+    bool HasMesh() const { return mesh != nullptr; }
+
+    int32_t alphaTexture = 0; // 1 when the texture is a ".dds": bound with alpha
+    uint32_t lastUseTime = 0; // game milliseconds of a restorer's last use
+
+protected:
+    void UpdateRestorer(const StaticObjectFrame& frame);
+
+private:
+    bool ModelHit(int32_t effectKind, const Vector3& origin, const Vector3& end, float maxDistance, bool closest,
+                  Vector3& point);
+};
