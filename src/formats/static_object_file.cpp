@@ -66,8 +66,7 @@ StaticObjectDescription ReadStaticObjectDescription(LineReader& lines, EffectKin
         block.name = std::string(LabelValue(effectLine));
         block.kind = effectKind(block.name);
         // The count of a light-map block is only known once its second line is read.
-        for (size_t length = EffectBlockLength(block.kind, block.lines);
-             block.lines.size() < length && !fields.AtEnd();
+        for (size_t length = EffectBlockLength(block.kind, block.lines); block.lines.size() < length && !fields.AtEnd();
              length = EffectBlockLength(block.kind, block.lines))
             block.lines.emplace_back(fields.Line());
         d.effects.push_back(std::move(block));

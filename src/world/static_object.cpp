@@ -161,7 +161,8 @@ bool CStaticObject::ModelHit(int32_t effectKind, const Vector3& origin, const Ve
     // The mesh's box, probed in object space, rejects most rays before the triangles are tried.
     Matrix inverse;
     if (!MatrixInverse(MatrixScaling(scale.x, scale.y, scale.z) * worldMatrix, inverse)) return false;
-    if (!BoxBoundProbe(mesh->boxMin, mesh->boxMax, TransformCoord(origin, inverse), TransformNormal(direction, inverse)))
+    if (!BoxBoundProbe(mesh->boxMin, mesh->boxMax, TransformCoord(origin, inverse),
+                       TransformNormal(direction, inverse)))
         return false;
     auto* component = dynamic_cast<CCollisionComponent*>(Effect(effectKind));
     CollisionModel3D* model = component != nullptr ? component->PlacedModel() : nullptr;

@@ -2,6 +2,8 @@
 
 #include "world/world_hero.h"
 
+#include <algorithm>
+
 namespace {
 // The hint of the hero's phrase 2 (4 lines) tells the player what teleports are for; it comes with
 // the second discovery, when there is somewhere to travel to.
@@ -50,20 +52,23 @@ void CTeleportTable::Update(float gameStep, IWorldHero* hero, ITeleportSequence*
     if (current_ != -1 && sequence != nullptr) sequence->OpenTeleportMenu();
 }
 
-TeleportRecord CTeleportTable::Record() const {
-    TeleportRecord record;
-    record.count = count_;
-    record.discoveredCount = discoveredCount_;
-    record.positions = positions_;
-    record.discovered = discovered_;
+SavedTeleports CTeleportTable::Record() const {
+    SavedTeleports record;
+    record.count = static_cast<int32_t>(count_);
+    record.discovered = static_cast<int32_t>(discoveredCount_);
+    for (uint32_t i = 0; i < kMaxTeleports; ++i) {
+        record.positions[i] = {positions_[i].x, positions_[i].y, positions_[i].z};
+        record.discoveredFlags[i] = discovered_[i];
+    }
     return record;
 }
 
-void CTeleportTable::Restore(const TeleportRecord& record) {
-    positions_ = record.positions;
-    discovered_ = record.discovered;
-    count_ = record.count < kMaxTeleports ? record.count : kMaxTeleports;
-    discoveredCount_ = record.discoveredCount;
-    checkTimer_ = 0.0f;
-    current_ = destination_ = -1;
+void CTeleportTable::Restore(const SavedTeleports& record) {
+    Clear();
+    count_ = static_cast<uint32_t>(std::clamp<int32_t>(record.count, 0, static_cast<int32_t>(kMaxTeleports)));
+    discoveredCount_ = static_cast<uint32_t>(std::clamp<int32_t>(record.discovered, 0, static_cast<int32_t>(count_)));
+    for (uint32_t i = 0; i < kMaxTeleports; ++i) {
+        positions_[i] = {record.positions[i][0], record.positions[i][1], record.positions[i][2]};
+        discovered_[i] = record.discoveredFlags[i] != 0 ? 1 : 0;
+    }
 }

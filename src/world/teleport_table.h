@@ -5,7 +5,7 @@
 // Cleared with the landscape; replaced as a whole by a saved game's record.
 #pragma once
 
-#include "formats/teleport_record.h"
+#include "formats/saved_game_file.h"
 #include "math/vector.h"
 
 #include <array>
@@ -16,6 +16,7 @@ class ITeleportSequence;
 
 class CTeleportTable {
 public:
+    static constexpr uint32_t kMaxTeleports = kSavedTeleportCapacity;
     static constexpr float kDiscoveryRange = 15.6f;
     static constexpr float kStandingRange = 1.0f;
     static constexpr float kCheckInterval = 2.0f; // game seconds between proximity checks
@@ -26,10 +27,11 @@ public:
     // Every frame with the frame's game step in seconds; either pointer may be null.
     void Update(float gameStep, IWorldHero* hero, ITeleportSequence* sequence);
 
-    TeleportRecord Record() const;
-    // Replaces the table by a checked record; the check timer, the current and the destination
-    // teleport are cleared.
-    void Restore(const TeleportRecord& record);
+    // The saved game's record of the table.
+    SavedTeleports Record() const;
+    // Replaces the table by a record the saved-game reader checked; the check timer, the current
+    // and the destination teleport are cleared.
+    void Restore(const SavedTeleports& record);
 
     uint32_t Count() const { return count_; }
     uint32_t DiscoveredCount() const { return discoveredCount_; }
