@@ -16,8 +16,8 @@
 #include "math/vector.h"
 #include "platform/gfx/gfx_types.h"
 #include "world/path_search.h"
-#include "world/way_points.h"
 #include "world/teleport_table.h"
+#include "world/way_points.h"
 
 #include <array>
 #include <cstdint>
