@@ -1,4 +1,4 @@
-#include "creatures/character_rules.h"
+#include "creatures/character_formulas.h"
 
 #include <algorithm>
 #include <cmath>

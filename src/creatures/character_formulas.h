@@ -1,4 +1,4 @@
-// The character rules: how parameters, skills, worn items and a creature's natural values become
+// The character formulas: how parameters, skills, worn items and a creature's natural values become
 // its health, vigour, ratings, regeneration, costs and weight limit, and how experience becomes
 // levels and points. Pure functions over plain values, so the creature, the parameters window and
 // the balance check all compute the same numbers.

@@ -1,4 +1,4 @@
-#include "creatures/character_rules.h"
+#include "creatures/character_formulas.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@ CharacterBasis Basis(std::array<int32_t, kParameterCount> parameters, float base
     return basis;
 }
 
-TEST(CharacterRules, DerivedValuesAtSeveralParameterSets) {
+TEST(CharacterFormulas, DerivedValuesAtSeveralParameterSets) {
     struct Case {
         std::array<int32_t, kParameterCount> parameters;
         float baseHealth, baseDamage, weaponDamage, baseArmour, wornArmour;
@@ -43,7 +43,7 @@ TEST(CharacterRules, DerivedValuesAtSeveralParameterSets) {
     }
 }
 
-TEST(CharacterRules, SkillsCountOnceAndRaiseTheirValues) {
+TEST(CharacterFormulas, SkillsCountOnceAndRaiseTheirValues) {
     CharacterBasis basis = Basis({10, 10, 10, 10, 10}, 20, 5, 2);
     const DerivedValues without = ComputeDerived(basis);
     basis.itemSkills[SKILL_MERCHANT] = 1;
@@ -60,7 +60,7 @@ TEST(CharacterRules, SkillsCountOnceAndRaiseTheirValues) {
     EXPECT_NEAR(ComputeDerived(basis).healthRegeneration, with.healthRegeneration / 2, 1e-5f);
 }
 
-TEST(CharacterRules, CostsFollowTheRunKeysSkillsAndWeapon) {
+TEST(CharacterFormulas, CostsFollowTheRunKeysSkillsAndWeapon) {
     CharacterBasis basis = Basis({10, 10, 10, 10, 10}, 20, 5, 2);
     // vigour regeneration 5: walking 0.75 x 5 / 5; running adds the load term.
     EXPECT_NEAR(MovingCost(basis, false, 100, 80), 0.75f, 1e-5f);
@@ -78,7 +78,7 @@ TEST(CharacterRules, CostsFollowTheRunKeysSkillsAndWeapon) {
     EXPECT_NEAR(RunSpeedFactor(basis), 1.5f, 1e-6f);
 }
 
-TEST(CharacterRules, LevelThresholds) {
+TEST(CharacterFormulas, LevelThresholds) {
     struct Case {
         int64_t level, threshold;
     } cases[] = {{0, 0}, {1, 312}, {2, 624}, {3, 1872}, {4, 3744}, {3000, 3000LL * 2999 * 312}};
@@ -86,7 +86,7 @@ TEST(CharacterRules, LevelThresholds) {
         EXPECT_EQ(LevelThreshold(c.level), c.threshold) << c.level;
 }
 
-TEST(CharacterRules, ExperienceRaisesLevelsAndGivesPoints) {
+TEST(CharacterFormulas, ExperienceRaisesLevelsAndGivesPoints) {
     struct Case {
         int64_t experience;
         int32_t level;
