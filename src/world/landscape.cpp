@@ -64,6 +64,8 @@ void CLandscape::Reset() {
     npcRecords_.fill({});
     npcCount_ = 0;
     teleports_.Clear();
+    // The objects of a released area are gone; their last hit must not outlive them.
+    lastHit_ = {};
     terrainMaterial_ = WhiteMaterial();
     waterMaterial_ = WhiteMaterial();
     waterMaterial_.specular = {0.5f, 0.5f, 0.5f, 0.5f};
@@ -239,7 +241,7 @@ float CLandscape::GetHeight(const Vector3& point) const {
     return hits > 0 ? best : (hNW + hSW + hNE + hSE) / 4.0f;
 }
 
-void CLandscape::PickGroundPlane(const CCamera& camera, float x, float y, Vector3& point) const {
+bool CLandscape::PickGroundPlane(const CCamera& camera, float x, float y, Vector3& point) const {
     Vector3 far;
     camera.ScreenToWorld(x, y, far);
     const Vector3 eye = camera.Eye();
@@ -247,8 +249,11 @@ void CLandscape::PickGroundPlane(const CCamera& camera, float x, float y, Vector
     const float s = sizeMetres_;
     TriangleHit hit;
     if (IntersectTri({-s, 0, s}, {-s, 0, -s}, {s, 0, s}, eye, direction, hit) ||
-        IntersectTri({s, 0, s}, {-s, 0, -s}, {s, 0, -s}, eye, direction, hit))
+        IntersectTri({s, 0, s}, {-s, 0, -s}, {s, 0, -s}, eye, direction, hit)) {
         point = eye + direction * hit.distance;
+        return true;
+    }
+    return false;
 }
 
 const CLandPart* CLandscape::PartAt(uint32_t column, uint32_t row) const {

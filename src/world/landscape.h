@@ -18,6 +18,7 @@
 #include "world/path_search.h"
 #include "world/teleport_table.h"
 #include "world/way_points.h"
+#include "world/world_queries.h"
 
 #include <array>
 #include <cstdint>
@@ -88,8 +89,31 @@ public:
     float GetHeight(const Vector3& point) const;
     float GetCellHeight(const Vector3& point) const;
     // The point of the plane y = 0 under the virtual-screen point (x, y) seen through `camera`;
-    // `point` is left unchanged when the ray meets no ground (it points up, or no area is loaded).
-    void PickGroundPlane(const CCamera& camera, float x, float y, Vector3& point) const;
+    // false with `point` unchanged when the ray meets no ground (it points up, or no area is loaded).
+    bool PickGroundPlane(const CCamera& camera, float x, float y, Vector3& point) const;
+
+    // World collision and picking (landscape_queries.cpp). Every query returns 1 on a hit with the
+    // hit point in `point`, and leaves `point` unchanged when it returns 0.
+    void SetCreatureQuerySource(const ICreatureQuerySource* source) { creatureSource_ = source; }
+    void SetStaticQuerySource(IStaticQuerySource* source) { staticSource_ = source; }
+    QueryFilters& Filters() { return filters_; }
+    const LastHit& GetLastHit() const { return lastHit_; }
+    void RecordLastHit(CGameObject& object);
+    // The first thing the line from `origin` towards `end` meets: living creatures (the hero only
+    // when no other is hit), then the trees and static objects of the inner parts, else the terrain.
+    // `nearest` 0 stops at the first creature or part hit; 1 keeps the hit nearest to `origin`.
+    int SegmentQuery(const Vector3& origin, const Vector3& end, Vector3& point, int nearest);
+    // Trees and static objects within `maxDistance` (first hit), else the terrain within it; no creatures.
+    int RayQuery(const Vector3& origin, const Vector3& end, float maxDistance, Vector3& point);
+    // Where the line crosses the terrain, marched in half pixels over at most 2000 m.
+    int CoarseTerrainHit(const Vector3& origin, const Vector3& end, Vector3& point);
+    // Where the line crosses the terrain within `maxDistance`, marched in fifths of a pixel (at least
+    // one pixel, at most 2000 m) and refined on the crossed pixel's two triangles.
+    int FineTerrainHit(const Vector3& origin, const Vector3& end, float maxDistance, Vector3& point);
+    // The terrain under the virtual-screen point (x, y), -1 each for the mouse, seen through `camera`.
+    int PickTerrainUnderCursor(const CCamera& camera, Vector3& point, float x = -1.0f, float y = -1.0f);
+    // The creature or object under the mouse seen through `camera` (terrain ignored), or null.
+    CGameObject* PickObjectUnderCursor(const CCamera& camera, Vector3& point);
 
     // Way points and paths (landscape_paths.cpp). A cell is half a pixel; cells outside the map
     // and every cell while no area is loaded are blocked.
@@ -186,6 +210,8 @@ private:
     // After a load: cells outside the used 2L x 2L are blocked, and any byte but 0 reads as blocked.
     void PrepareWayPoints();
     bool InsideMap(PathCell cell) const;
+    // Whether the terrain tests run: an area, the terrain switch on, finite ends.
+    bool TerrainTestable(const Vector3& origin, const Vector3& end) const;
     int UsedCellSide() const { return static_cast<int>(2 * parameters_.sizePixels); }
 
     char areaFolder_[256] = {};
@@ -210,6 +236,10 @@ private:
     // Grows with every load and release, so an occupancy claimed in one map is never freed in another.
     uint32_t wayPointsSerial_ = 1;
     std::unique_ptr<CPathSearch> pathSearch_;
+    const ICreatureQuerySource* creatureSource_ = nullptr;
+    IStaticQuerySource* staticSource_ = nullptr;
+    QueryFilters filters_;
+    LastHit lastHit_;
     uint8_t grass_[kGrassMapBytes] = {};
     std::array<int, 4> textures_ = {-1, -1, -1, -1};
     std::array<ObjectListRecord, kMaxNpcs> npcRecords_ = {};
