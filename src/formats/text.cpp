@@ -18,3 +18,4 @@ void ToForwardSlashes(char* path) {
     for (; *path != '\0'; ++path)
         if (*path == '\\') *path = '/';
 }
+
