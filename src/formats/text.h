@@ -20,6 +20,9 @@ template <size_t N> size_t BoundedCopy(char (&target)[N], std::string_view sourc
 // Replaces every backslash by a forward slash, in place.
 void ToForwardSlashes(char* path);
 
+// True when both printf formats hold the same conversions in the same order ("%d", "%s", "%%" ...),
+// so that a translated format can stand in for the original with the same arguments.
+bool SameFormatSpecifiers(std::string_view a, std::string_view b);
 // The text of a fixed array up to its terminating zero, never past the array.
 template <size_t N> std::string_view FixedText(const char (&text)[N]) {
     size_t length = 0;

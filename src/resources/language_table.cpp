@@ -53,6 +53,11 @@ const char* CLanguageTable::Translate(const char* text) const {
     return text;
 }
 
+const char* CLanguageTable::TranslateFormat(const char* format) const {
+    const char* translated = Translate(format);
+    return SameFormatSpecifiers(translated, format) ? translated : format;
+}
+
 const char* CLanguageTable::LongText(int32_t index) const {
     if (index < 0 || index >= longCount_) return "";
     return g_Config.lngId == 0 ? russianLong_[index] : englishLong_[index];

@@ -15,6 +15,9 @@ public:
     int32_t Load();
     // The text to show for a built-in Russian text.
     const char* Translate(const char* text) const;
+    // The same for a printf format: a translation whose conversions differ from the original's
+    // (count, order or kind) is not used, so that it can never read arguments that were not passed.
+    const char* TranslateFormat(const char* format) const;
     // The Russian or English long text by the language id; "" for an index without an entry.
     const char* LongText(int32_t index) const;
 
