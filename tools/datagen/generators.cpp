@@ -10,6 +10,7 @@ void GenerateModels(DataTree& tree);
 void GenerateFonts(DataTree& tree);
 void GenerateMonsterPlaces(DataTree& tree);
 void GenerateCursors(DataTree& tree);
+void GenerateItems(DataTree& tree);
 
 namespace {
 constexpr Generator kGenerators[] = {
@@ -20,6 +21,7 @@ constexpr Generator kGenerators[] = {
     {"fonts", GenerateFonts},
     {"monster places", GenerateMonsterPlaces},
     {"cursors", GenerateCursors},
+    {"items", GenerateItems},
     // Keep last: it collects the translations the generators above added.
     {"language", GenerateLanguageTable},
 };

@@ -111,7 +111,7 @@ void RenderFrame(std::span<const ViewedMesh> meshes, uint32_t frame, const ViewS
         for (int x = 0; x < size; ++x) {
             const auto shade = static_cast<uint32_t>(70 + 50 * y / size);
             target.argb[static_cast<size_t>(y0 + y) * static_cast<size_t>(target.width) + static_cast<size_t>(x0 + x)] =
-                0xFF000000u | (shade - 20) << 16 | (shade - 10) << 8 | shade;
+                view.transparentBackground ? 0u : 0xFF000000u | (shade - 20) << 16 | (shade - 10) << 8 | shade;
         }
     if (meshes.empty()) return;
     const MeshFileData& framed = meshes.front().mesh;

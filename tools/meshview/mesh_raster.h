@@ -15,6 +15,7 @@ struct ViewSettings {
     float yaw = 0.6f;    // radians about y, 0 = looking at the model's front (its +z side)
     float pitch = 0.35f; // radians above the horizon
     bool twoSided = false;
+    bool transparentBackground = false; // the cell is cleared to 0 (alpha 0) instead of the gradient
 };
 
 struct ViewedMesh {
