@@ -69,6 +69,45 @@ TEST_P(GeneratedArea, DeepWaterIsBlockedAndTheStartIsFree) {
     EXPECT_LT(deepFree, 40);
 }
 
+// The whole map is one walkable region round the hero's start, and every person of the NPC list
+// stands in it with the point 1.5 m in front of him, where the hero comes to talk.
+TEST_P(GeneratedArea, TheWayPointsMapIsOneRegionHoldingEveryPerson) {
+    landscape->LoadNpcList();
+    ASSERT_GE(landscape->NpcCount(), 1u);
+    std::vector<uint8_t> seen(640 * 640, 0);
+    const auto start = Cell(landscape->NpcRecord(0).position.x, landscape->NpcRecord(0).position.z);
+    std::deque<std::pair<int, int>> open = {start};
+    seen[start.second * 640 + start.first] = 1;
+    while (!open.empty()) {
+        auto [cx, cy] = open.front();
+        open.pop_front();
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                const int nx = cx + dx, ny = cy + dy;
+                if (nx < 0 || ny < 0 || nx >= 640 || ny >= 640 || seen[ny * 640 + nx]) continue;
+                if (landscape->WayPoint(ny, nx) != 0) continue;
+                seen[ny * 640 + nx] = 1;
+                open.push_back({nx, ny});
+            }
+    }
+    int free = 0, reached = 0;
+    for (uint32_t cy = 0; cy < 640; ++cy)
+        for (uint32_t cx = 0; cx < 640; ++cx) {
+            free += landscape->WayPoint(cy, cx) == 0;
+            reached += seen[cy * 640 + cx];
+        }
+    EXPECT_EQ(reached, free);
+    EXPECT_GT(free, 640 * 640 / 5);
+    for (uint32_t i = 0; i < landscape->NpcCount(); ++i) {
+        const ObjectListRecord& npc = landscape->NpcRecord(i);
+        const Vector3 forward = Normalise(npc.target - npc.position);
+        for (const Vector3& p : {npc.position, npc.position + forward * 1.5f}) {
+            const auto [cx, cy] = Cell(p.x, p.z);
+            EXPECT_EQ(seen[cy * 640 + cx], 1) << npc.path << " at " << p.x << ", " << p.z;
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Areas, GeneratedArea, ::testing::Values(1, 2, 3));
 
 TEST(GeneratedAreaOne, IntroPointsLieOnAClearPath) {

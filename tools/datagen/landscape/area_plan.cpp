@@ -1,5 +1,6 @@
 #include "area_plan.h"
 
+#include <cmath>
 #include <cstdio>
 #include <stdexcept>
 
@@ -191,6 +192,37 @@ void AppendCourse(std::string& text, const char* kind, const Course& c) {
 const AreaPlan& PlanOf(int area) {
     if (area < 1 || area > kAreaCount) throw std::out_of_range("no plan for area " + std::to_string(area));
     return kPlans[area - 1];
+}
+
+Point PersonFacing(const AreaPlan& plan, size_t index) {
+    const Point at = plan.people[index].at, centre = plan.village.at;
+    return std::hypot(centre.x - at.x, centre.z - at.z) < kTalkDistance ? plan.heroStart : centre;
+}
+
+Point TalkPoint(const AreaPlan& plan, size_t index) {
+    const Point at = plan.people[index].at, facing = PersonFacing(plan, index);
+    const float dx = facing.x - at.x, dz = facing.z - at.z, length = std::hypot(dx, dz);
+    if (length == 0.0f) return at;
+    return {at.x + dx / length * kTalkDistance, at.z + dz / length * kTalkDistance};
+}
+
+std::vector<NamedPoint> MustReachPoints(const AreaPlan& plan) {
+    std::vector<NamedPoint> points = {{"the hero's start", plan.heroStart}};
+    for (const Point& p : plan.introPoints)
+        points.push_back({"an introduction point", p});
+    points.push_back({plan.village.name, plan.village.at});
+    for (size_t i = 0; i < plan.people.size(); ++i) {
+        points.push_back({plan.people[i].name, plan.people[i].at});
+        points.push_back({std::string("the talk point of ") + plan.people[i].name, TalkPoint(plan, i)});
+    }
+    for (const Place& p : plan.teleports)
+        points.push_back({p.name, p.at});
+    for (const Place& p : plan.restorers)
+        points.push_back({p.name, p.at});
+    for (const MonsterZone& z : plan.monsterZones)
+        points.push_back({z.name, z.at});
+    points.push_back({plan.bossLair.name, plan.bossLair.at});
+    return points;
 }
 
 std::string PlanText(const AreaPlan& plan) {

@@ -8,6 +8,7 @@
 
 #include <span>
 #include <string>
+#include <vector>
 
 namespace area_plan {
 
@@ -73,6 +74,23 @@ constexpr const char* kHeroDescription = "Data/AliveObjects/Hero/Main.obj";
 // Areas 1, 2 and 3.
 const AreaPlan& PlanOf(int area);
 constexpr int kAreaCount = 3;
+
+// Where person `index` of the plan looks: towards the village centre, or towards the hero's start
+// for one standing at the centre. The NPC list's target point.
+Point PersonFacing(const AreaPlan& plan, size_t index);
+// The hero talks to a person from 1.5 m in front of him.
+constexpr float kTalkDistance = 1.5f;
+Point TalkPoint(const AreaPlan& plan, size_t index);
+
+struct NamedPoint {
+    std::string name;
+    Point at;
+};
+// Every point the hero must reach on foot from his start: the start, the introduction's points,
+// the village, each person and his talk point, the teleports, the restorers, the monster zones and
+// the boss lair. The way point check refuses an area that does not reach them all; generators that
+// place things (static objects, people, monsters) keep these points walkable.
+std::vector<NamedPoint> MustReachPoints(const AreaPlan& plan);
 
 // The plan as reviewable text.
 std::string PlanText(const AreaPlan& plan);

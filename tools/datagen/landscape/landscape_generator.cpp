@@ -6,6 +6,7 @@
 #include "area_terrain.h"
 #include "landscape_images.h"
 #include "surfaces.h"
+#include "walkable_map.h"
 
 #include "formats/object_list.h"
 #include "formats/text.h"
@@ -26,30 +27,6 @@ std::string AreaFolder(int area) {
     return folder;
 }
 
-// Refuses an area whose planned places cannot be reached on foot from the hero's start.
-void CheckReachable(const AreaTerrain& terrain, const std::vector<uint8_t>& wayPoints) {
-    const std::vector<uint8_t> reached = ReachableFromStart(terrain, wayPoints);
-    auto check = [&](const char* name, area_plan::Point p) {
-        const WayPointCell cell = CellOf(terrain, p.x, p.z);
-        if (!reached[size_t(cell.row) * kWayPointsSide + cell.column])
-            throw std::runtime_error("area " + std::to_string(terrain.Plan().area) + ": " + name +
-                                     " cannot be reached from the start");
-    };
-    const area_plan::AreaPlan& plan = terrain.Plan();
-    for (const area_plan::Point& p : plan.introPoints)
-        check("an intro point", p);
-    check(plan.village.name, plan.village.at);
-    check(plan.bossLair.name, plan.bossLair.at);
-    for (const auto& p : plan.people)
-        check(p.name, p.at);
-    for (const auto& p : plan.teleports)
-        check(p.name, p.at);
-    for (const auto& p : plan.restorers)
-        check(p.name, p.at);
-    for (const auto& z : plan.monsterZones)
-        check(z.name, z.at);
-}
-
 void WriteArea(DataTree& tree, int area) {
     const AreaTerrain& terrain = TerrainOf(area);
     const area_plan::AreaPlan& plan = terrain.Plan();
@@ -62,8 +39,7 @@ void WriteArea(DataTree& tree, int area) {
     std::memcpy(altitude.data(), heights.data(), altitude.size());
     tree.WriteFile(folder + "/AltitudeMap.dat", altitude);
 
-    const std::vector<uint8_t> wayPoints = terrain.WayPoints();
-    CheckReachable(terrain, wayPoints);
+    const std::vector<uint8_t>& wayPoints = WayPointsOf(area);
     tree.WriteFile(folder + "/WayPointsMap.dat", wayPoints);
 
     const std::vector<uint8_t> grass = terrain.Grass();
@@ -81,7 +57,9 @@ void WriteArea(DataTree& tree, int area) {
 
     char planPath[64];
     std::snprintf(planPath, sizeof planPath, "Plans/Area%02d.txt", area);
-    tree.WriteText(planPath, area_plan::PlanText(plan));
+    const RegionCount regions = CountRegions(wayPoints);
+    tree.WriteText(planPath, area_plan::PlanText(plan) + "walkable   " + std::to_string(regions.regions) +
+                                 " region(s), " + std::to_string(regions.largest) + " free cells in the largest\n");
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "area_plan.h"
 #include "area_terrain.h"
 #include "data_tree.h"
+#include "walkable_map.h"
 
 #include "formats/monster_place_map.h"
 
@@ -170,9 +171,8 @@ void CheckQuiet(const PlaceMap& map) {
 
 std::vector<uint8_t> PlaceMonsters(const AreaTerrain& terrain, uint32_t seed) {
     const AreaPlan& plan = terrain.Plan();
-    const std::vector<uint8_t> wayPoints = terrain.WayPoints();
     PlaceMap map{terrain,
-                 ReachableFromStart(terrain, wayPoints),
+                 ReachableFromStart(terrain, WayPointsOf(plan.area)),
                  std::vector<uint8_t>(MonsterPlaceMapBytes(terrain.Parameters().sizePixels)),
                  {}};
     Draw draw(seed * 31u + static_cast<uint32_t>(plan.area));
