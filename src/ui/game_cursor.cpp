@@ -9,6 +9,7 @@
 #include "session/game_session.h"
 #include "ui/game_screen.h"
 #include "world/landscape.h"
+#include "world/static_object.h"
 
 #include <cmath>
 
@@ -16,6 +17,8 @@ namespace {
 
 constexpr const char* kSheetPath = "Data/Interface/Cursors/Cursors.dds";
 constexpr int32_t kArrowSprite = 5;
+// The deck may lie this much behind the terrain point and still be walked on.
+constexpr float kBridgeDeckTolerance = 0.1f;
 
 constexpr uint32_t Argb(uint32_t alpha, uint32_t red, uint32_t green, uint32_t blue) {
     return alpha << 24 | red << 16 | green << 8 | blue;
@@ -108,14 +111,38 @@ void CGameCursor::Release() {
 
 void CGameCursor::Update() {
     CursorSituation situation;
-    if (const CCamera* camera = g_GameSession.ActiveCamera(); camera != nullptr)
-        g_Landscape.PickGroundPlane(*camera, static_cast<float>(g_Input.mouseX), static_cast<float>(g_Input.mouseY),
-                                    terrainPoint_);
+    const CCamera* camera = g_GameSession.ActiveCamera();
+    object_ = nullptr;
+    item_ = nullptr;
+    if (camera != nullptr) {
+        // A pick that meets no terrain keeps the point of the frame before.
+        g_Landscape.PickTerrainUnderCursor(*camera, terrainPoint_);
+        Vector3 objectPoint;
+        object_ = g_Landscape.PickObjectUnderCursor(*camera, objectPoint);
+    }
+    terrainFlag_ = g_Landscape.GetWayPointValue(terrainPoint_);
+
     situation.overInterface = g_GameScreen.MouseOverInterface();
+    situation.itemUnderMouse = item_ != nullptr ? 1 : 0;
     situation.terrainBlocked = terrainFlag_;
+    if (object_ != nullptr) {
+        situation.objectUnderMouse = 1;
+        situation.objectClass = object_->objectClass;
+        situation.objectType = object_->objectType;
+        if (object_->objectType == GTYPE_BRIDGE && object_->objectClass == GCLASS_STATIC && camera != nullptr)
+            situation.bridgeDeckInFront = BridgeDeckInFront(*camera, static_cast<CStaticObject&>(*object_)) ? 1 : 0;
+    }
     bool clearObject = false;
     kind_ = CursorKindFor(situation, clearObject);
     if (clearObject) object_ = nullptr;
+}
+
+bool CGameCursor::BridgeDeckInFront(const CCamera& camera, CStaticObject& bridge) const {
+    Vector3 far, hit;
+    camera.ScreenToWorld(static_cast<float>(g_Input.mouseX), static_cast<float>(g_Input.mouseY), far);
+    if (!bridge.RayHitPicking(camera.Eye(), far, hit, true)) return false;
+    // The deck counts as ground when the terrain point lies behind it, seen from the eye.
+    return Distance(camera.Eye(), terrainPoint_) > Distance(camera.Eye(), hit) - kBridgeDeckTolerance;
 }
 
 void CGameCursor::Draw(float fadeLevel) {

@@ -12,8 +12,10 @@
 #include <array>
 #include <cstdint>
 
+class CCamera;
 class CGameObject;
 class CItem;
+class CStaticObject;
 
 // What a left click would do.
 enum : int32_t {
@@ -86,6 +88,9 @@ public:
     void ClearPicks();
 
 private:
+    // Whether the ray from the eye through the mouse meets the bridge's deck in front of the ground.
+    bool BridgeDeckInFront(const CCamera& camera, CStaticObject& bridge) const;
+
     int textureId_ = -1;
     int32_t kind_ = CURSOR_NOTHING;
     int32_t shown_ = 1;
