@@ -22,8 +22,8 @@ constexpr Generator kGenerators[] = {
     {"monster places", GenerateMonsterPlaces},
     {"cursors", GenerateCursors},
     {"items", GenerateItems},
-    // Keep last: it collects the translations the generators above added.
-    {"language", GenerateLanguageTable},
+    // Collects the translations the generators above added.
+    {"language", GenerateLanguageTable, true},
 };
 }
 

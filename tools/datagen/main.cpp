@@ -1,6 +1,6 @@
 // datagen: writes the whole loose Data tree of the game, deterministically from one seed.
 //   datagen --out DIR [--seed N] [--only NAME]...
-#include "generators.h"
+#include "generator_runner.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -34,14 +34,15 @@ int main(int argc, char** argv) {
         // A full run replaces the whole tree, so a file no generator writes any more cannot linger
         // and end up in the archives.
         if (only.empty()) std::filesystem::remove_all(std::filesystem::path(out) / "Data");
-        DataTree tree(out, seed);
+        std::vector<const Generator*> selected;
         for (const Generator& g : AllGenerators()) {
-            bool selected = only.empty();
+            bool wanted = only.empty();
             for (const auto& name : only)
-                selected = selected || name == g.name;
-            if (selected) g.run(tree);
+                wanted = wanted || name == g.name;
+            if (wanted) selected.push_back(&g);
         }
-        std::printf("datagen: %zu files written under %s\n", tree.Written().size(), out.c_str());
+        const size_t written = RunGenerators(out, seed, selected);
+        std::printf("datagen: %zu files written under %s\n", written, out.c_str());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

@@ -8,6 +8,7 @@
 #include <deque>
 #include <limits>
 #include <memory>
+#include <mutex>
 
 namespace {
 
@@ -248,9 +249,13 @@ std::vector<uint8_t> AreaTerrain::Grass() const {
 }
 
 const AreaTerrain& TerrainOf(int area) {
+    // Generators run on several threads and share the terrain: each area is shaped once, by
+    // whichever asks first, while the others wait for it.
     static std::array<std::unique_ptr<AreaTerrain>, area_plan::kAreaCount> built;
-    auto& slot = built.at(size_t(area - 1));
-    if (!slot) slot = std::make_unique<AreaTerrain>(area_plan::PlanOf(area));
+    static std::array<std::once_flag, area_plan::kAreaCount> shaped;
+    const size_t index = size_t(area - 1);
+    auto& slot = built.at(index);
+    std::call_once(shaped.at(index), [&slot, area] { slot = std::make_unique<AreaTerrain>(area_plan::PlanOf(area)); });
     return *slot;
 }
 
