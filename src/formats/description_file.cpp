@@ -107,6 +107,17 @@ void FieldReader::Skip(size_t count) {
         Line();
 }
 
+std::string_view LineColumns::Field(size_t width) {
+    if (cursor_ >= line_.size()) return {};
+    const std::string_view field = line_.substr(cursor_, width);
+    cursor_ += field.size();
+    return field;
+}
+
+std::string_view LineColumns::Rest() {
+    return Field(line_.size());
+}
+
 void DescriptionWriter::CheckWidth(std::string_view text, size_t width) const {
     if (text.size() > width)
         throw std::invalid_argument("description field wider than " + std::to_string(width) + ": " + std::string(text));

@@ -88,6 +88,22 @@ private:
     bool open_ = false;
 };
 
+// The fixed fields of one whole line, taken by column in the order a field-by-field read would take
+// them: the label column, then each field of its width, a separator, and the rest of the line. A field
+// that starts beyond the end of the line is empty, so a short line never borrows bytes from another.
+class LineColumns {
+public:
+    explicit LineColumns(std::string_view line) : line_(line) {}
+    std::string_view Field(size_t width);
+    std::string_view Label() { return Field(field_width::kLabel); }
+    void Separator() { Field(field_width::kSeparator); }
+    std::string_view Rest();
+
+private:
+    std::string_view line_;
+    size_t cursor_ = 0;
+};
+
 // Builds a description file for the generator: CR LF after every line, fields padded to their
 // widths. Throws std::invalid_argument when a text does not fit its field or holds a line end, so
 // that a bad generator input fails the build instead of shifting every later field.
