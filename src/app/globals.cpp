@@ -6,6 +6,7 @@
 #include "app/globals.h"
 
 #include "app/game_timer.h"
+#include "creatures/alive_object_manager.h"
 #include "render/d3d_render.h"
 #include "render/mesh_container.h"
 #include "resources/language_table.h"
@@ -18,6 +19,7 @@ CD3DRender g_Render;
 CMeshContainer g_MeshContainer;
 CLandscape g_Landscape;
 CGameSession g_GameSession;
+CAliveObjectManager g_AliveObjectManager;
 CGameScreen g_GameScreen;
 CPackManager g_PackManager;
 CLanguageTable g_LanguageTable;

@@ -2,10 +2,22 @@
 
 #include "app/globals.h"
 #include "app/input_state.h"
+#include "creatures/alive_object.h"
+#include "creatures/alive_object_manager.h"
 #include "world/landscape.h"
 
-bool CGameCameraSurroundings::Hero(CameraHero&) const {
-    return false;
+bool CGameCameraSurroundings::Hero(CameraHero& hero) const {
+    if (g_Hero == nullptr) return false;
+    hero.position = g_Hero->position;
+    hero.facing = g_Hero->Forward();
+    hero.playerControlled = g_Hero->playerControlled;
+    const CAliveObject* partner = g_Hero->targetCreature;
+    hero.talking = g_Hero->GetAction() == ACTION_TALK && partner != nullptr ? 1 : 0;
+    if (hero.talking != 0) {
+        hero.partnerPosition = partner->position;
+        hero.partnerFacing = partner->Forward();
+    }
+    return true;
 }
 
 CameraKeys CGameCameraSurroundings::Keys() const {

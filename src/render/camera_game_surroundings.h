@@ -1,7 +1,6 @@
 // The surroundings the game's main camera reads, held by the game session: the held arrows and the
-// auto-camera toggle of the input state, the landscape's height and ground-plane picks. The hero
-// joins when the creature manager provides it; until then the controller sees no hero and the
-// hero-view step leaves the view where the session put it.
+// auto-camera toggle of the input state, the landscape's height and ground-plane picks, and the hero
+// of the creature manager; while there is none the hero-view step leaves the view where it is.
 #pragma once
 
 #include "render/camera_surroundings.h"

@@ -5,6 +5,7 @@
 #include "app/game_timer.h"
 #include "app/globals.h"
 #include "app/random_seed.h"
+#include "creatures/alive_object_manager.h"
 #include "math/game_random.h"
 #include "platform/gfx/device.h"
 #include "render/d3d_render.h"
@@ -107,11 +108,12 @@ int CGameSession::Init() {
     lightCamera.SetProjection(MatrixOrthoOffCenterLH(-20, 20, -20, 20, kNearDistance, kFarDistance));
     activeCamera = &mainCamera;
     autosaveTimer = 0.0f;
-    return 1;
+    return g_AliveObjectManager.Init();
 }
 
 void CGameSession::Release() {
     g_GameScreen.Release();
+    g_AliveObjectManager.ReleaseAll();
     g_Landscape.Release();
     activeCamera = nullptr;
 }
@@ -136,6 +138,7 @@ void CGameSession::NewGame(int32_t area) {
 
 void CGameSession::ReleaseArea() {
     g_GameScreen.Reset();
+    g_AliveObjectManager.ReleaseAll();
     g_Landscape.Release();
     mainCamera.Reset();
     // No area is loaded any more: the frame goes back to drawing the main menu alone.
@@ -205,6 +208,15 @@ void CGameSession::RunStep(FrameStep step) {
         break;
     case STEP_PRESENT:
         g_Render.Present();
+        break;
+    case STEP_HERO_UPDATE:
+        g_AliveObjectManager.UpdateHero();
+        break;
+    case STEP_CREATURES_UPDATE:
+        g_AliveObjectManager.Update();
+        break;
+    case STEP_DRAW_CREATURES:
+        g_AliveObjectManager.Draw(false);
         break;
     case STEP_CAMERA_UPDATE:
         if (activeCamera != nullptr) activeCamera->Update(1);

@@ -3,6 +3,8 @@
 #include "app/debug_log.h"
 #include "app/game_timer.h"
 #include "app/globals.h"
+#include "creatures/alive_object.h"
+#include "creatures/alive_object_manager.h"
 #include "formats/text.h"
 #include "math/intersect.h"
 #include "render/camera.h"
@@ -62,6 +64,7 @@ void CLandscape::Reset() {
     std::memset(grass_, 0, sizeof grass_);
     textures_.fill(-1);
     npcRecords_.fill({});
+    npcs_.fill(nullptr);
     npcCount_ = 0;
     teleports_.Clear();
     // The objects of a released area are gone; their last hit must not outlive them.
@@ -163,14 +166,21 @@ void CLandscape::LoadNpcList() {
     if (file == kNoFile) return;
     CPackLineReader lines(g_PackManager, file);
     ObjectListReader list(lines);
-    // The table bounds the list too: a list without its end marker stops when the table is full.
-    while (npcCount_ < kMaxNpcs && list.Next(npcRecords_[npcCount_]))
-        ++npcCount_;
+    // The table bounds the list too: a list without its end marker stops when the table is full, and
+    // reading stops when the creature manager can hold no more.
+    while (npcCount_ < kMaxNpcs && list.Next(npcRecords_[npcCount_])) {
+        const ObjectListRecord& record = npcRecords_[npcCount_];
+        CAliveObject* creature = g_AliveObjectManager.Create(record.path, record.position, record.target, 0, -1);
+        if (creature == nullptr) break;
+        if (creature->IsHero()) creature->playerControlled = 1;
+        npcs_[npcCount_++] = creature;
+    }
     g_PackManager.Close(file);
 }
 
 void CLandscape::ClearNpcList() {
     npcRecords_.fill({});
+    npcs_.fill(nullptr);
     npcCount_ = 0;
 }
 

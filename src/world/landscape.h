@@ -25,6 +25,7 @@
 #include <memory>
 #include <vector>
 
+class CAliveObject;
 class CCamera;
 class CLandPart;
 class IWorldHero;
@@ -77,8 +78,11 @@ public:
     // 0 with an empty landscape when "LandscapeData.obj", "AltitudeMap.dat" or "WayPointsMap.dat" is
     // missing or the parameters cannot be held (no message; the log says why).
     int LoadArea(int32_t area);
-    // Reads "NPCObjectsList.obj" and keeps its records (at most kMaxNpcs).
+    // Reads "NPCObjectsList.obj" and creates its creatures through the creature manager (at most
+    // kMaxNpcs; reading stops when the manager can hold no more). The hero, listed first, becomes
+    // player controlled.
     void LoadNpcList();
+    // Empties the NPC table; the creatures stay with the creature manager.
     void ClearNpcList();
     void Release();
 
@@ -190,6 +194,8 @@ public:
     uint8_t GrassAt(uint32_t row, uint32_t column) const { return grass_[row * parameters_.sizePixels + column]; }
     uint32_t NpcCount() const { return npcCount_; }
     const ObjectListRecord& NpcRecord(uint32_t index) const { return npcRecords_[index]; }
+    // The creature the list's record `index` created (not owned).
+    CAliveObject* Npc(uint32_t index) const { return index < npcCount_ ? npcs_[index] : nullptr; }
     int ColourTexture() const { return textures_[0]; }
     int DetailTexture() const { return textures_[1]; }
     int SkyTexture() const { return textures_[2]; }
@@ -243,6 +249,7 @@ private:
     uint8_t grass_[kGrassMapBytes] = {};
     std::array<int, 4> textures_ = {-1, -1, -1, -1};
     std::array<ObjectListRecord, kMaxNpcs> npcRecords_ = {};
+    std::array<CAliveObject*, kMaxNpcs> npcs_ = {};
     uint32_t npcCount_ = 0;
     gfx::Material terrainMaterial_;
     gfx::Material waterMaterial_;
