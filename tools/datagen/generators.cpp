@@ -11,6 +11,7 @@ void GenerateFonts(DataTree& tree);
 void GenerateMonsterPlaces(DataTree& tree);
 void GenerateCursors(DataTree& tree);
 void GenerateItems(DataTree& tree);
+void GenerateCreatures(DataTree& tree);
 
 namespace {
 constexpr Generator kGenerators[] = {
@@ -22,6 +23,7 @@ constexpr Generator kGenerators[] = {
     {"monster places", GenerateMonsterPlaces},
     {"cursors", GenerateCursors},
     {"items", GenerateItems},
+    {"creatures", GenerateCreatures},
     // Collects the translations the generators above added.
     {"language", GenerateLanguageTable, true},
 };

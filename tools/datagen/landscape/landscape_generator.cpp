@@ -1,14 +1,13 @@
 // The landscape generator: for areas 1, 2 and 3 the landscape parameters, the altitude, way point
-// and grass maps, the colour map, the location map, the NPC list and the plan, plus the shared
-// surface textures. The generators of static objects and creatures run after it and add to the
-// way point map and the NPC list from the same plan.
+// and grass maps, the colour map, the location map and the plan, plus the shared surface textures.
+// The generators of static objects and creatures read the same plan (the creature generator writes
+// the NPC lists).
 #include "area_plan.h"
 #include "area_terrain.h"
 #include "landscape_images.h"
 #include "surfaces.h"
 #include "walkable_map.h"
 
-#include "formats/object_list.h"
 #include "formats/text.h"
 
 #include <bit>
@@ -47,13 +46,6 @@ void WriteArea(DataTree& tree, int area) {
 
     WriteBmpAndJpeg(tree, folder + "/LandscapeTex.bmp", PaintColourMap(terrain));
     WriteBmpAndJpeg(tree, folder + "/LocationMap.bmp", PaintLocationMap(terrain));
-
-    // The hero comes first; the creature generator adds the area's people after him.
-    ObjectListRecord hero;
-    BoundedCopy(hero.path, area_plan::kHeroDescription);
-    hero.position = {plan.heroStart.x, 0.0f, plan.heroStart.z};
-    hero.target = {plan.heroFacing.x, 0.0f, plan.heroFacing.z};
-    tree.WriteText(folder + "/NPCObjectsList.obj", WriteObjectList({&hero, 1}, "NPC objects list"));
 
     char planPath[64];
     std::snprintf(planPath, sizeof planPath, "Plans/Area%02d.txt", area);

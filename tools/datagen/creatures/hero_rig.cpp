@@ -1,0 +1,18 @@
+#include "creatures/hero_rig.h"
+
+#include "creatures/humanoid_body.h"
+#include "creatures/humanoid_poses.h"
+
+const Skeleton& HeroSkeleton() {
+    static const Skeleton skeleton = MakeHumanoidSkeleton(kHeroHeight);
+    return skeleton;
+}
+
+const std::vector<Pose>& HeroPoses() {
+    static const std::vector<Pose> poses = HumanoidAnimations(HeroSkeleton(), HumanoidFighting::Hero, {}).Frames();
+    return poses;
+}
+
+Vector3 HeroGrip(bool right) {
+    return GripPoint(HeroSkeleton(), right);
+}
