@@ -1,27 +1,24 @@
 #include "items/item_rig.h"
 
+#include "creatures/creature_texture.h"
+#include "creatures/hero_rig.h"
 #include "items/item_images.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace {
-constexpr float kHeroHeight = 1.8f;
-constexpr int kHeroTextureSide = 256;
-} // namespace
-
 HeroRig ItemHeroRig() {
     HeroRig rig;
     rig.height = kHeroHeight;
-    rig.skeleton = MakeHumanoidSkeleton(kHeroHeight);
-    for (int f = 0; f < 8; ++f)
-        rig.frames.push_back(HumanoidWalk(rig.skeleton, static_cast<float>(f) / 8.0f));
-    rig.textureSide = kHeroTextureSide;
-    rig.torso = {AtlasCell(2, 2, 1)};
-    rig.arms = {};
-    rig.legs = {AtlasCell(2, 2, 2)};
-    rig.feet = {};
-    rig.hands = {};
+    rig.skeleton = HeroSkeleton();
+    rig.frames = HeroPoses();
+    rig.textureSide = kCreatureTextureSize;
+    // The cells of the hero's texture atlas that each kind of armour covers.
+    rig.torso = {CellRect(CELL_TUNIC), CellRect(CELL_SLEEVE)};
+    rig.arms = {CellRect(CELL_SLEEVE)};
+    rig.legs = {CellRect(CELL_TROUSERS)};
+    rig.feet = {CellRect(CELL_LEATHER)};
+    rig.hands = {CellRect(CELL_SKIN)};
     return rig;
 }
 
