@@ -119,14 +119,19 @@ gfx::Texture* CD3DRender::GetTexture(int id) const {
 int CD3DRender::LoadTexture(const char* name, int mipLevels, int pool, int directFile) {
     return textures_.LoadTexture(name, mipLevels, pool, directFile);
 }
+// A release may free the slot of the cached stage-0 texture, and the next load takes the lowest
+// free slot: the cache must not skip binding the new texture that arrives under the same id.
 void CD3DRender::ReleaseAllTextures() {
     textures_.ReleaseAllTextures();
+    currentTextureId_ = kNoTexture;
 }
 void CD3DRender::ReleaseTexture(int id) {
     textures_.ReleaseTexture(id);
+    currentTextureId_ = kNoTexture;
 }
 void CD3DRender::ReleaseTextureByName(const char* name) {
     textures_.ReleaseTextureByName(name);
+    currentTextureId_ = kNoTexture;
 }
 
 int CD3DRender::SetTechnique(const char* name, int force) {

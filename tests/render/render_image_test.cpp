@@ -129,6 +129,25 @@ TEST_F(RenderImageTest, AnOpaqueRectangleCoversAndOneTranslucentCornerBlendsTheW
     EXPECT_LE(ColourDistance(At(pixels, 200, 450), 0xFF8F9FAF), 3);
 }
 
+TEST_F(RenderImageTest, ATextureLoadedIntoTheSlotOfAReleasedBoundOneIsDrawn) {
+    ASSERT_TRUE(Start(800, 600));
+    g_Config.bmpToJpg = 0;
+    WritePlainBmp("Tex/A.bmp", 4, 0xFFC02020);
+    WritePlainBmp("Tex/B.bmp", 4, 0xFF20C020);
+    const int a = g_Render.LoadTexture("Tex/A.bmp");
+    ASSERT_NE(a, -1);
+    BeginFrame();
+    DrawRect(100, 100, 200, 200, 0xFFFFFFFF, a); // A is now the bound stage-0 texture
+    g_Render.ReleaseTexture(a);
+    const int b = g_Render.LoadTexture("Tex/B.bmp");
+    ASSERT_EQ(b, a); // the lowest free slot: the same id
+    DrawRect(300, 100, 400, 200, 0xFFFFFFFF, b);
+    const std::vector<uint32_t> pixels = EndFrame("texture_slot_reuse");
+    EXPECT_LE(ColourDistance(At(pixels, 150, 150), 0xFFC02020), 2);
+    EXPECT_LE(ColourDistance(At(pixels, 350, 150), 0xFF20C020), 2);
+    g_Render.ReleaseTexture(b);
+}
+
 TEST_F(RenderImageTest, CirclesDiscsAndGlowsStayInsideTheirRadius) {
     ASSERT_TRUE(Start(800, 600));
     BeginFrame();
