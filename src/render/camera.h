@@ -119,6 +119,10 @@ public:
     // Radians per second added to the hero-view yaw (scene sequences circle the hero with it).
     void SetAutoYawRate(float rate) { autoYawRate_ = rate; }
     float AutoYawRate() const { return autoYawRate_; }
+    // The ground under the screen's centre and its top-right corner, picked by every controller
+    // update. A pick that meets no ground (above the horizon, or past the landscape) gives the
+    // far-plane point under that screen point set down on the ground plane y = 0, so the same view
+    // always gives the same points whatever the camera showed before.
     const Vector3& CentreGroundPoint() const { return centreGroundPoint_; }
     const Vector3& CornerGroundPoint() const { return cornerGroundPoint_; }
     float GroundPointDistance() const { return groundPointDistance_; }
@@ -127,6 +131,7 @@ private:
     // The millisecond clock of the controller's step and of the fades.
     static uint32_t Now();
     void StartFade(int32_t state, float seconds, int withSound);
+    void PickGroundPoint(float x, float y, Vector3& point) const;
     void ComputeFrustumPlanes();
     void ApplyToDevice() const;
     void UpdateHeroView(float seconds);

@@ -26,13 +26,20 @@ void CCamera::UpdateStep(int flag, float seconds) {
     if (mode_ == CAMERA_MODE_HERO_VIEW) UpdateHeroView(seconds);
 
     if (surroundings_ != nullptr) {
-        surroundings_->PickGround(*this, 400, 300, centreGroundPoint_);
-        surroundings_->PickGround(*this, 800, 0, cornerGroundPoint_);
+        PickGroundPoint(400, 300, centreGroundPoint_);
+        PickGroundPoint(800, 0, cornerGroundPoint_);
         groundPointDistance_ = Distance(centreGroundPoint_, cornerGroundPoint_);
         if (flag) eye_.y = std::max(eye_.y, surroundings_->TerrainHeight(eye_.x, eye_.z) + kEyeAboveTerrain);
     }
     UpdateView();
     // The 3D sound listener follows the camera here once the audio manager exists.
+}
+
+void CCamera::PickGroundPoint(float x, float y, Vector3& point) const {
+    // The pick leaves a missed point unchanged: start from a point of this view, never the last one.
+    ScreenToWorld(x, y, point);
+    point.y = 0.0f;
+    surroundings_->PickGround(*this, x, y, point);
 }
 
 void CCamera::UpdateHeroView(float seconds) {

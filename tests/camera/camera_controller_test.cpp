@@ -138,6 +138,31 @@ TEST_F(HeroViewTest, GroundPointsAreTheCentreAndCornerPicks) {
     EXPECT_NEAR(camera.GroundPointDistance(), Distance(camera.CentreGroundPoint(), camera.CornerGroundPoint()), 1e-4f);
 }
 
+TEST_F(HeroViewTest, AMissedPickGivesTheSameGroundPointsWhateverCameBefore) {
+    world.hasHero = false;
+    // Over the horizon at the top of the screen: the corner ray meets no ground.
+    const Vector3 eye = {0, 10, 0}, target = {100, 5, 0};
+    CCamera fresh;
+    fresh.Init(eye, target, 0.5235988f, 1.1f, 1.0f, 200.0f);
+    fresh.SetSurroundings(&world);
+    fresh.UpdateStep(0, kStep);
+    camera.SetMode(CAMERA_MODE_FREE);
+    camera.SetView({-300, 400, 200}, {300, 0, -200}); // a history whose corner pick hit far away
+    camera.UpdateView();
+    camera.UpdateStep(0, kStep);
+    camera.SetView(eye, target);
+    camera.UpdateView();
+    camera.UpdateStep(0, kStep);
+    EXPECT_EQ(camera.CornerGroundPoint(), fresh.CornerGroundPoint());
+    EXPECT_EQ(camera.GroundPointDistance(), fresh.GroundPointDistance());
+    // The missed corner lies under its far-plane point.
+    Vector3 far;
+    fresh.ScreenToWorld(800, 0, far);
+    EXPECT_NEAR(fresh.CornerGroundPoint().x, far.x, 1e-3f);
+    EXPECT_NEAR(fresh.CornerGroundPoint().z, far.z, 1e-3f);
+    EXPECT_EQ(fresh.CornerGroundPoint().y, 0.0f);
+}
+
 TEST_F(HeroViewTest, WithoutAHeroTheViewStaysWhereItWas) {
     world.hasHero = false;
     Run(5);
