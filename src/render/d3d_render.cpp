@@ -118,6 +118,7 @@ int CD3DRender::CreateDeviceOn(std::unique_ptr<gfx::Device> device) {
     if (device == nullptr) return kFailed;
     if (device_ != nullptr) FreeD3DRender();
     device_ = std::move(device);
+    device_->SetMessageSink(DebugLog);
     ResetCache();
     textures_.SetDevice(device_.get());
 

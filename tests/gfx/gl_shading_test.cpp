@@ -140,6 +140,36 @@ TEST_F(GlDeviceTest, LightingMatchesTheFixedFunctionFormulas) {
                         ToArgb(0.1f + 0.2f * globalAmbient, 0.2f * globalAmbient, 0.2f * globalAmbient), 2));
 }
 
+// A specular power of 0 lights the whole lit side with the light's specular colour, also where
+// the half vector faces away from the normal (N.H clamped to 0: 0 to the power 0 counts as 1).
+TEST_F(GlDeviceTest, SpecularPowerZeroGivesTheFullSpecularColour) {
+    const Vector3 eye{0, 0, 0};
+    LookDownZ(Dev(), eye);
+    Material material;
+    material.diffuse = {0, 0, 0, 1};
+    material.specular = {1, 1, 1, 1};
+    material.power = 0.0f;
+    Dev().SetMaterial(material);
+    Dev().SetRenderState(RS_LIGHTING, 1);
+    Dev().SetRenderState(RS_SPECULARENABLE, 1);
+    Dev().SetRenderState(RS_LOCALVIEWER, 0);
+    Dev().SetRenderState(RS_CULLMODE, CULL_NONE);
+    Light back;
+    back.diffuse = {0, 0, 0, 1};
+    back.specular = {0.5f, 0.5f, 0.5f, 1};
+    back.direction = Normalise({-0.6f, 0, -0.8f}); // from behind the square, which faces away
+    Dev().SetLight(0, back);
+    Dev().LightEnable(0, true);
+    const Vector3 centre{0, 0, 10};
+    const LitVertex quad[4] = {{centre.x - 1, centre.y + 1, centre.z, 0, 0, 1, 0, 0},
+                               {centre.x - 1, centre.y - 1, centre.z, 0, 0, 1, 0, 1},
+                               {centre.x + 1, centre.y + 1, centre.z, 0, 0, 1, 1, 0},
+                               {centre.x + 1, centre.y - 1, centre.z, 0, 0, 1, 1, 1}};
+    Dev().SetFVF(FVF_MESH);
+    Dev().DrawPrimitiveUP(PT_TRIANGLESTRIP, 2, quad, sizeof(LitVertex));
+    EXPECT_TRUE(RgbNear(Pixel(kWidth / 2, kHeight / 2), ToArgb(0.5f, 0.5f, 0.5f), 2));
+}
+
 TEST_F(GlDeviceTest, TextureStageCascade) {
     const uint32_t texel = 0xff804020u, diffuse = 0xff8080ffu, factor = 0xff40c080u;
     const Colour t = ArgbToColour(texel), d = ArgbToColour(diffuse), f = ArgbToColour(factor);

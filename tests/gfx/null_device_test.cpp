@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
+#include <string>
+#include <vector>
 
 using namespace gfx;
 
@@ -15,6 +18,11 @@ struct Vertex {
     uint32_t colour;
     float u, v;
 };
+
+std::vector<std::string> g_reports;
+void Collect(const char* text) {
+    g_reports.emplace_back(text);
+}
 
 } // namespace
 
@@ -32,6 +40,36 @@ TEST(NullDeviceTest, StartsWithTheInitialStatesAndKeepsWhatIsSet) {
     device.LightEnable(kMaxLights, true);
     EXPECT_FALSE(device.IsLightEnabled(kMaxLights));
     EXPECT_EQ(device.Counters().renderStateSets, 1u);
+}
+
+TEST(NullDeviceTest, StageValuesTheCascadeCannotDrawAreRefusedAndReportedOnce) {
+    NullDevice device({});
+    g_reports.clear();
+    device.SetMessageSink(Collect);
+    const struct Case {
+        TextureStageState state;
+        uint32_t refused;
+        uint32_t kept;
+    } cases[] = {
+        {TSS_COLOROP, 9, TOP_MODULATE},                 // ADDSIGNED2X
+        {TSS_ALPHAOP, 25, TOP_SELECTARG1},              // MULTIPLYADD
+        {TSS_COLORARG1, 6, TA_TEXTURE},                 // a per-stage constant
+        {TSS_ALPHAARG2, TA_CURRENT | 0x40, TA_CURRENT}, // an unknown modifier
+        {TSS_RESULTARG, TA_TEXTURE, TA_CURRENT},
+    };
+    for (const Case& c : cases) {
+        device.SetTextureStageState(0, c.state, c.refused);
+        device.SetTextureStageState(0, c.state, c.refused);
+        EXPECT_EQ(device.GetTextureStageState(0, c.state), c.kept) << c.state;
+    }
+    ASSERT_EQ(g_reports.size(), std::size(cases));
+    EXPECT_NE(g_reports[0].find("operation 9"), std::string::npos) << g_reports[0];
+    // What the cascade draws is taken as before, modifiers included.
+    device.SetTextureStageState(1, TSS_COLOROP, TOP_DOTPRODUCT3);
+    device.SetTextureStageState(1, TSS_COLORARG2, TA_TFACTOR | TA_COMPLEMENT | TA_ALPHAREPLICATE);
+    EXPECT_EQ(device.GetTextureStageState(1, TSS_COLOROP), TOP_DOTPRODUCT3);
+    EXPECT_EQ(device.GetTextureStageState(1, TSS_COLORARG2), TA_TFACTOR | TA_COMPLEMENT | TA_ALPHAREPLICATE);
+    EXPECT_EQ(g_reports.size(), std::size(cases));
 }
 
 TEST(NullDeviceTest, RecordsDrawsAndRefusesBadOnes) {

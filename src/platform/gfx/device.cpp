@@ -2,7 +2,9 @@
 
 #include "platform/gfx/effect_core.h"
 
+#include <algorithm>
 #include <bit>
+#include <cstdio>
 #include <cstring>
 
 namespace gfx {
@@ -15,6 +17,34 @@ bool ValidStage(int stage) {
 bool ValidLight(int index) {
     return index >= 0 && index < kMaxLights;
 }
+
+bool IsDrawnArgument(uint32_t argument) {
+    constexpr uint32_t kModifiers = TA_COMPLEMENT | TA_ALPHAREPLICATE;
+    return (argument & ~(TA_SELECTMASK | kModifiers)) == 0 && (argument & TA_SELECTMASK) <= TA_TEMP;
+}
+
+// What a stage value names that the device cannot draw, or null when it can draw it.
+const char* RefusedStageValue(TextureStageState state, uint32_t value) {
+    switch (state) {
+    case TSS_COLOROP:
+    case TSS_ALPHAOP:
+        return IsDrawnTextureOp(value) ? nullptr : "operation";
+    case TSS_COLORARG0:
+    case TSS_COLORARG1:
+    case TSS_COLORARG2:
+    case TSS_ALPHAARG0:
+    case TSS_ALPHAARG1:
+    case TSS_ALPHAARG2:
+        return IsDrawnArgument(value) ? nullptr : "argument";
+    case TSS_RESULTARG:
+        return value == TA_CURRENT || value == TA_TEMP ? nullptr : "result register";
+    default:
+        return nullptr;
+    }
+}
+
+// Distinct refusals remembered; beyond them a refusal is dropped silently rather than flooding the log.
+constexpr size_t kRefusalsRemembered = 64;
 
 const Matrix& IdentityMatrix() {
     static const Matrix identity = MatrixIdentity();
@@ -125,7 +155,29 @@ float Device::GetRenderStateFloat(RenderState state) const {
 }
 
 void Device::SetTextureStageState(int stage, TextureStageState state, uint32_t value) {
-    if (ValidStage(stage) && state < TSS_COUNT) state_.stages[stage].values[state] = value;
+    if (!ValidStage(stage) || state >= TSS_COUNT) return;
+    // Drawing something else in place of an operation the cascade cannot do would hide the
+    // mistake; keeping the old value and saying so makes it visible.
+    if (const char* what = RefusedStageValue(state, value)) {
+        const uint64_t key = uint64_t{state} << 32 | value;
+        if (refusedStageValues_.size() < kRefusalsRemembered &&
+            std::find(refusedStageValues_.begin(), refusedStageValues_.end(), key) == refusedStageValues_.end()) {
+            refusedStageValues_.push_back(key);
+            char text[160];
+            std::snprintf(text, sizeof text, "Render device: texture stage %s %u (state %u) is not supported; refused",
+                          what, value, static_cast<unsigned>(state));
+            Report(text);
+        }
+        return;
+    }
+    state_.stages[stage].values[state] = value;
+}
+
+void Device::Report(const char* text) const {
+    if (messageSink_ != nullptr)
+        messageSink_(text);
+    else
+        std::fprintf(stderr, "%s\n", text);
 }
 
 void Device::SetTextureStageStateFloat(int stage, TextureStageState state, float value) {

@@ -55,6 +55,9 @@ struct DeviceCounters {
     uint64_t presents = 0;
 };
 
+// Where a device reports what it refuses or fails to build, one line of text each.
+using MessageSink = void (*)(const char* text);
+
 class Device {
 public:
     virtual ~Device() = default;
@@ -62,6 +65,8 @@ public:
     Device& operator=(const Device&) = delete;
 
     const DeviceParams& Params() const { return params_; }
+    // Reports go to stderr until a sink is set (the render manager sends them to the game's log).
+    void SetMessageSink(MessageSink sink) { messageSink_ = sink; }
     // What the device layer offers on every backend: shader model 2, all kMaxTextureStages stages,
     // bump mapping. A backend that offers less overrides it.
     virtual DeviceCaps GetCaps() const;
@@ -74,6 +79,8 @@ public:
     uint32_t GetRenderState(RenderState state) const;
     float GetRenderStateFloat(RenderState state) const;
 
+    // A stage operation, argument or result register the device does not draw is refused: the
+    // stage keeps its value and the refusal is reported once per state and value.
     void SetTextureStageState(int stage, TextureStageState state, uint32_t value);
     void SetTextureStageStateFloat(int stage, TextureStageState state, float value);
     uint32_t GetTextureStageState(int stage, TextureStageState state) const;
@@ -209,6 +216,7 @@ protected:
     virtual void OnResourceForgotten() {}
     // Whether a surface can be drawn into (a colour target of this backend).
     virtual bool CanRenderTo(Surface* surface) const { return !IsDepthFormat(surface->GetFormat()); }
+    void Report(const char* text) const;
     // Puts every state, transform, light and binding back to the device's initial values.
     void ResetStates();
     void ClearSimulatedLoss() { lossState_ = LossState::None; }
@@ -258,6 +266,8 @@ private:
     DeviceCounters counters_;
     EffectCore* activeEffect_ = nullptr;
     std::vector<EffectCore*> effects_; // every live effect of this device
+    MessageSink messageSink_ = nullptr;
+    std::vector<uint64_t> refusedStageValues_; // state << 32 | value, each reported once
 };
 
 // A device over OpenGL 3.3 core. Returns nullptr and fills *error when no context or no suitable

@@ -2,6 +2,29 @@
 
 namespace gfx {
 
+bool IsDrawnTextureOp(uint32_t op) {
+    switch (op) {
+    case TOP_DISABLE:
+    case TOP_SELECTARG1:
+    case TOP_SELECTARG2:
+    case TOP_MODULATE:
+    case TOP_MODULATE2X:
+    case TOP_MODULATE4X:
+    case TOP_ADD:
+    case TOP_ADDSIGNED:
+    case TOP_SUBTRACT:
+    case TOP_BLENDDIFFUSEALPHA:
+    case TOP_BLENDTEXTUREALPHA:
+    case TOP_BLENDFACTORALPHA:
+    case TOP_BLENDCURRENTALPHA:
+    case TOP_BUMPENVMAP:
+    case TOP_DOTPRODUCT3:
+        return true;
+    default:
+        return false;
+    }
+}
+
 int FvfTexCoordFloats(uint32_t fvf, int index) {
     switch ((fvf >> (index * 2 + 16)) & 3u) {
     case 1:

@@ -105,6 +105,7 @@ enum TextureStageState : uint32_t {
     TSS_COUNT
 };
 
+// The stage operations the device draws; the device refuses any other value.
 enum TextureOp : uint32_t {
     TOP_DISABLE = 1,
     TOP_SELECTARG1 = 2,
@@ -122,8 +123,9 @@ enum TextureOp : uint32_t {
     TOP_BUMPENVMAP = 22,  // offsets the next stage's coordinates by the bump matrix x (du, dv)
     TOP_DOTPRODUCT3 = 24, // 4 x dot(arg1 - 0.5, arg2 - 0.5), replicated to all channels
 };
+bool IsDrawnTextureOp(uint32_t op);
 
-// Arguments: a source, optionally with modifiers or-ed in.
+// Arguments: a source, optionally with modifiers or-ed in; the device refuses other sources.
 enum TextureArg : uint32_t {
     TA_DIFFUSE = 0,
     TA_CURRENT = 1,

@@ -175,8 +175,10 @@ void AppendLighting(std::string& s, const FfKey& key) {
     if (key.specular) {
         s += key.localViewer ? "            vec3 h = normalize(normalize(-viewPos) + toLight);\n"
                              : "            vec3 h = normalize(vec3(0.0, 0.0, -1.0) + toLight);\n";
+        // pow(0, y) is undefined in GLSL for y <= 0; the fixed-function pipeline gives x^0 = 1.
         s += "            float ndh = max(dot(normal, h), 0.0);\n"
-             "            specular += ekLights[i].specular.rgb * (pow(ndh, ekMatPower.x) * att);\n";
+             "            float shine = ekMatPower.x > 0.0 ? pow(ndh, ekMatPower.x) : 1.0;\n"
+             "            specular += ekLights[i].specular.rgb * (shine * att);\n";
     }
     s += "        }\n"
          "    }\n"

@@ -7,7 +7,6 @@
 
 #include <bit>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 
 namespace gfx::gl {
@@ -492,7 +491,7 @@ GLuint GlDevice::FixedFunctionProgram() {
     if (found == ffPrograms_.end()) {
         std::string error;
         const GLuint program = BuildProgram(FfVertexSource(key), FfFragmentSource(key), "fixed function", error);
-        if (program == 0) std::fprintf(stderr, "%s\n", error.c_str());
+        if (program == 0) Report(error.c_str());
         found = ffPrograms_.emplace(key, program).first;
         currentProgram_ = program; // BuildProgram leaves it in use
     }
