@@ -7,6 +7,8 @@
 
 #include "app/game_timer.h"
 #include "creatures/alive_object_manager.h"
+#include "items/belt.h"
+#include "items/item_manager.h"
 #include "render/d3d_render.h"
 #include "render/mesh_container.h"
 #include "resources/language_table.h"
@@ -20,7 +22,9 @@ CMeshContainer g_MeshContainer;
 CLandscape g_Landscape;
 CGameSession g_GameSession;
 CAliveObjectManager g_AliveObjectManager;
+CItemManager g_ItemManager;
 CGameScreen g_GameScreen;
+CBelt g_Belt;
 CPackManager g_PackManager;
 CLanguageTable g_LanguageTable;
 CGameTimer g_GameTimer;

@@ -14,6 +14,7 @@
 
 #include "creatures/enumerations.h"
 #include "creatures/game_object.h"
+#include "items/inventory.h"
 #include "math/vector.h"
 
 #include <array>
@@ -200,6 +201,7 @@ public:
     int32_t skills[kSkillCount] = {};
     int32_t itemParameterBonus[kParameterCount] = {};
     int32_t itemSkillBonus[kSkillCount] = {};
+    CInventory inventory;
 
 private:
     void ApplyActions(const CreatureFileData& data);

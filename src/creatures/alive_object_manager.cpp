@@ -2,16 +2,20 @@
 
 #include "app/globals.h"
 #include "creatures/alive_object.h"
+#include "creatures/hero_statistics.h"
 #include "platform/gfx/device.h"
 #include "render/d3d_render.h"
 
 CAliveObject* g_Hero = nullptr;
+HeroStatistics g_HeroStatistics;
 
 CAliveObjectManager::CAliveObjectManager() = default;
 CAliveObjectManager::~CAliveObjectManager() = default;
 
 int CAliveObjectManager::Init() {
     ReleaseAll();
+    g_HeroStatistics = {};
+    g_HeroStatistics.money = kStartingMoney;
     return 1;
 }
 

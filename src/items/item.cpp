@@ -78,6 +78,7 @@ void CItem::BuildQuads() {
 
 void CItem::FollowWearer(const CGameObject& wearer, int frame) {
     worldMatrix = wearer.worldMatrix;
+    scale = wearer.scale;
     centre = wearer.centre;
     cameraDistance = wearer.cameraDistance;
     visible = wearer.visible;

@@ -48,6 +48,11 @@ struct DirectVertex {
 static_assert(sizeof(DirectVertex) == 48);
 constexpr uint32_t kDirectVertexFormat = 0x140342;
 
+// World-space corner of a direct vertex: its offset in a basis facing `eye` around its centre,
+// rolled by its axis; what the direct-vertex technique computes on the GPU, for the fixed-function
+// paths.
+Vector3 BillboardCorner(const DirectVertex& v, const Vector3& eye);
+
 constexpr int kMaxVideoModes = 512;
 constexpr int kBatchVertices = 1024;
 constexpr int kBatchIndices = 1536;

@@ -3,10 +3,6 @@
 
 #include <cstring>
 
-namespace {
-
-// World-space corner of a batch vertex: its offset in a basis facing `eye` around its centre,
-// rolled by its axis. The direct-vertex technique computes the same on the GPU.
 Vector3 BillboardCorner(const DirectVertex& v, const Vector3& eye) {
     const Vector3 centre{v.cx, v.cy, v.cz};
     const Vector3 axis{v.ax, v.ay, v.az};
@@ -15,8 +11,6 @@ Vector3 BillboardCorner(const DirectVertex& v, const Vector3& eye) {
     const Vector3 y = -Normalise(Cross(z, x));
     return centre + x * v.x + y * v.y + z * v.z;
 }
-
-} // namespace
 
 void CD3DRender::BeginBatch() {
     EndBatch(); // a frame that never reached EndBatch leaves the buffers locked

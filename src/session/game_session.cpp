@@ -6,6 +6,7 @@
 #include "app/globals.h"
 #include "app/random_seed.h"
 #include "creatures/alive_object_manager.h"
+#include "items/item_manager.h"
 #include "math/game_random.h"
 #include "platform/gfx/device.h"
 #include "render/d3d_render.h"
@@ -100,6 +101,7 @@ const char* FrameStepName(FrameStep step) {
 int CGameSession::Init() {
     if (g_GameScreen.Init() == 0) return 0;
     g_GameTimer.Init();
+    g_ItemManager.Init();
     // The main camera overlooks the first area until a game puts it behind the hero.
     const Vector3 overview = g_Config.taskManager != 0 ? Vector3{-200, 0, -200} : Vector3{-160, 0, -160};
     mainCamera.Init({-200, 50, -160}, overview, kFieldOfView, kAspect, kNearDistance, kFarDistance);
@@ -112,6 +114,7 @@ int CGameSession::Init() {
 }
 
 void CGameSession::Release() {
+    g_ItemManager.Release();
     g_GameScreen.Release();
     g_AliveObjectManager.ReleaseAll();
     g_Landscape.Release();
@@ -137,6 +140,7 @@ void CGameSession::NewGame(int32_t area) {
 }
 
 void CGameSession::ReleaseArea() {
+    g_ItemManager.ReleaseAll();
     g_GameScreen.Reset();
     g_AliveObjectManager.ReleaseAll();
     g_Landscape.Release();
@@ -261,6 +265,16 @@ void CGameSession::RunStep(FrameStep step) {
         break;
     case STEP_AUTOSAVE:
         Autosave();
+        break;
+    case STEP_ITEMS_UPDATE:
+        if (activeCamera != nullptr)
+            g_ItemManager.Update(g_GameTimer.GameStep(), g_GameTimer.GameClock(), activeCamera->Eye());
+        break;
+    case STEP_DRAW_ITEM_SHADOWS:
+        if (activeCamera != nullptr) g_ItemManager.DrawShadows(*activeCamera);
+        break;
+    case STEP_DRAW_ITEMS:
+        if (activeCamera != nullptr) g_ItemManager.DrawIcons(*activeCamera);
         break;
     default:
         break;
