@@ -71,6 +71,34 @@ TEST_F(GlDeviceTest, PretransformedQuadLandsTexelExactly) {
     }
 }
 
+// A texture of one level is sampled without the mip filter, one with a chain through it: with the
+// same sampler states on the stage, a minified chain after a single level still reads its levels.
+TEST_F(GlDeviceTest, MinificationReadsTheMipChainWhereThereIsOne) {
+    auto solidLevels = [&](uint32_t levels, uint32_t top, uint32_t below) {
+        std::unique_ptr<Texture> texture = Dev().CreateTexture(16, 16, levels, USAGE_NONE, FMT_A8R8G8B8);
+        for (uint32_t level = 0; level < texture->LevelCount(); ++level) {
+            const LockedRect locked = texture->LockRect(level, LOCK_NONE);
+            const uint32_t side = 16u >> level, argb = level == 0 ? top : below;
+            for (uint32_t y = 0; y < side; ++y)
+                for (uint32_t x = 0; x < side; ++x)
+                    std::memcpy(static_cast<uint8_t*>(locked.bits) + y * static_cast<uint32_t>(locked.pitch) + x * 4,
+                                &argb, 4);
+            texture->UnlockRect(level);
+        }
+        return texture;
+    };
+    std::unique_ptr<Texture> single = solidLevels(1, 0xff0000ffu, 0);
+    std::unique_ptr<Texture> chain = solidLevels(0, 0xffff0000u, 0xff00ff00u);
+    ASSERT_EQ(chain->LevelCount(), 5u);
+    for (Texture* texture : {single.get(), chain.get(), single.get(), chain.get()}) {
+        UseTextureOnly(Dev(), texture, TEXF_LINEAR);
+        Dev().SetSamplerState(0, SAMP_MIPFILTER, TEXF_POINT);
+        // 16 texels over 4 pixels: level 2.
+        DrawScreenQuad(10 - 0.5f, 20 - 0.5f, 14 - 0.5f, 24 - 0.5f, 0xffffffffu);
+        EXPECT_TRUE(RgbNear(Pixel(12, 22), texture == single.get() ? 0x0000ff : 0x00ff00, 1));
+    }
+}
+
 TEST_F(GlDeviceTest, BlendingOffIsOpaqueAndOnMixesBySourceAlpha) {
     UseDiffuseOnly();
     DrawScreenQuad(0, 0, kWidth, kHeight, 0xffffffffu);

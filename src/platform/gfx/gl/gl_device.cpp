@@ -358,11 +358,17 @@ void GlDevice::ApplyTextures() {
             glBindTexture(GL_TEXTURE_2D, name);
             applied_.textures[stage] = name;
         }
+        // A texture of one level is sampled without a mip filter: the picture is the same, and the
+        // software renderer then skips the level-of-detail computation of every pixel.
+        const bool mipmapped = texture != nullptr && texture->LevelCount() > 1;
         const uint32_t* ss = st.samplers[stage].values;
         uint32_t* done = applied_.samplers[stage];
-        if (std::memcmp(ss, done, sizeof(applied_.samplers[stage])) == 0 && applied_.samplerValid[stage]) continue;
+        if (std::memcmp(ss, done, sizeof(applied_.samplers[stage])) == 0 && applied_.samplerValid[stage] &&
+            applied_.samplerMipmapped[stage] == mipmapped)
+            continue;
         const GLuint sampler = samplers_[stage];
-        glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, MinFilterToGl(ss[SAMP_MINFILTER], ss[SAMP_MIPFILTER]));
+        glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER,
+                            MinFilterToGl(ss[SAMP_MINFILTER], mipmapped ? ss[SAMP_MIPFILTER] : TEXF_NONE));
         glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, ss[SAMP_MAGFILTER] >= TEXF_LINEAR ? GL_LINEAR : GL_NEAREST);
         glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, AddressToGl(ss[SAMP_ADDRESSU]));
         glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, AddressToGl(ss[SAMP_ADDRESSV]));
@@ -373,6 +379,7 @@ void GlDevice::ApplyTextures() {
         glSamplerParameterf(sampler, GL_TEXTURE_LOD_BIAS, std::bit_cast<float>(ss[SAMP_MIPMAPLODBIAS]));
         std::memcpy(done, ss, sizeof(applied_.samplers[stage]));
         applied_.samplerValid[stage] = true;
+        applied_.samplerMipmapped[stage] = mipmapped;
     }
 }
 

@@ -91,6 +91,7 @@ private:
         uint32_t render[RS_COUNT] = {};
         uint32_t samplers[kMaxTextureStages][SAMP_COUNT] = {};
         bool samplerValid[kMaxTextureStages] = {};
+        bool samplerMipmapped[kMaxTextureStages] = {}; // whether the filter was set for a mip chain
         GLuint textures[kMaxTextureStages] = {};
         Viewport viewport{};
         bool depthTest = false;
