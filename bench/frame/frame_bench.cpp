@@ -7,7 +7,8 @@
 // on two cores, the same with 16 threads, 1280 x 960 and 1280 x 1024, and rows whose camera moves
 // every frame (the shadow focus with it). One row by hand:
 //   frame_bench --size 800x600 --shadows 2 --threads 2 --cores 2 [--moving] [--frames N] [--repeats N]
-// Each figure is the median of --repeats batches of --frames frames. Pass times come from separate
+// Each figure is the median of --repeats batches of --frames frames, as wall time and as processor
+// time of the whole process (steadier on a busy machine). Pass times come from separate
 // batches that wait for the renderer after every step, so their sum is a little above the frame.
 // It runs in a temporary folder holding a link to the build's Data tree; the game session runs its
 // real frame (new game in area 1, the new-game camera, fade-in finished) on a hidden window of the
@@ -30,6 +31,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <sched.h>
 #include <string>
@@ -79,7 +81,8 @@ struct RowOptions {
 };
 
 struct RowResult {
-    double frame = 0, empty = 0;
+    double frame = 0, empty = 0;       // wall time
+    double frameCpu = 0, emptyCpu = 0; // processor time of all the process's threads
     std::array<double, PASS_COUNT> passes = {};
 };
 
@@ -87,6 +90,14 @@ using Clock = std::chrono::steady_clock;
 
 double Milliseconds(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
+}
+
+// Processor time of the whole process (the renderer's threads too): on a busy machine it moves
+// far less than the wall time, so it is the better figure for comparing two builds.
+double CpuMilliseconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
 double Median(std::vector<double> values) {
@@ -148,13 +159,18 @@ void EmptyFrame() {
     g_Render.Present();
 }
 
-template <typename F> double BatchMilliseconds(int frames, F&& frame) {
+struct BatchTime {
+    double wall = 0, cpu = 0;
+};
+
+template <typename F> BatchTime TimeBatch(int frames, F&& frame) {
     Device().Finish();
     const Clock::time_point start = Clock::now();
+    const double cpuStart = CpuMilliseconds();
     for (int i = 0; i < frames; ++i)
         frame();
     Device().Finish();
-    return Milliseconds(Clock::now() - start) / frames;
+    return {Milliseconds(Clock::now() - start) / frames, (CpuMilliseconds() - cpuStart) / frames};
 }
 
 bool StartGame(const RowOptions& options) {
@@ -177,11 +193,15 @@ RowResult MeasureRow(const RowOptions& options) {
     RowResult result;
     for (int i = 0; i < kWarmUpFrames; ++i)
         GameFrame(options);
-    std::vector<double> frames, empties;
+    std::vector<double> frames, empties, frameCpus, emptyCpus;
     std::array<std::vector<double>, PASS_COUNT> passes;
     for (int r = 0; r < options.repeats; ++r) {
-        frames.push_back(BatchMilliseconds(options.frames, [&] { GameFrame(options); }));
-        empties.push_back(BatchMilliseconds(options.frames, EmptyFrame));
+        const BatchTime frame = TimeBatch(options.frames, [&] { GameFrame(options); });
+        const BatchTime empty = TimeBatch(options.frames, EmptyFrame);
+        frames.push_back(frame.wall);
+        frameCpus.push_back(frame.cpu);
+        empties.push_back(empty.wall);
+        emptyCpus.push_back(empty.cpu);
 
         g_GameSession.SetStepObserver(ObserveStep);
         g_passClock.spent = {};
@@ -196,13 +216,15 @@ RowResult MeasureRow(const RowOptions& options) {
     }
     result.frame = Median(frames);
     result.empty = Median(empties);
+    result.frameCpu = Median(frameCpus);
+    result.emptyCpu = Median(emptyCpus);
     for (int p = 0; p < PASS_COUNT; ++p)
         result.passes[p] = Median(passes[p]);
     return result;
 }
 
 void PrintRow(const RowResult& r) {
-    std::printf("ROW frame=%.2f empty=%.2f", r.frame, r.empty);
+    std::printf("ROW frame=%.2f empty=%.2f frame_cpu=%.2f empty_cpu=%.2f", r.frame, r.empty, r.frameCpu, r.emptyCpu);
     for (int p = 0; p < PASS_COUNT; ++p)
         std::printf(" %s=%.2f", kPassNames[p], r.passes[p]);
     std::printf("\n");
@@ -268,6 +290,8 @@ bool ParseRowLine(const char* line, RowResult& result) {
         at += used;
         if (std::strcmp(key, "frame") == 0) result.frame = value;
         if (std::strcmp(key, "empty") == 0) result.empty = value;
+        if (std::strcmp(key, "frame_cpu") == 0) result.frameCpu = value;
+        if (std::strcmp(key, "empty_cpu") == 0) result.emptyCpu = value;
         for (int p = 0; p < PASS_COUNT; ++p)
             if (std::strcmp(key, kPassNames[p]) == 0) result.passes[p] = value;
     }
@@ -275,10 +299,10 @@ bool ParseRowLine(const char* line, RowResult& result) {
 }
 
 int RunTable(const std::string& self, const RowOptions& base) {
-    std::printf("| size | Shadows | threads | cores | camera | frame ms | empty ms | ratio | fps |");
+    std::printf("| size | Shadows | threads | cores | camera | frame ms | empty ms | ratio | fps | cpu ratio |");
     for (const char* name : kPassNames)
         std::printf(" %s |", name);
-    std::printf("\n|---|---|---|---|---|---|---|---|---|");
+    std::printf("\n|---|---|---|---|---|---|---|---|---|---|");
     for (int p = 0; p < PASS_COUNT; ++p)
         std::printf("---|");
     std::printf("\n");
@@ -302,9 +326,10 @@ int RunTable(const std::string& self, const RowOptions& base) {
                         row.moving ? "moving" : "still");
             continue;
         }
-        std::printf("| %s | %d | %d | %s | %s | %.1f | %.1f | %.1fx | %.0f |", row.size, row.shadows, row.threads,
-                    row.cores > 0 ? std::to_string(row.cores).c_str() : "all", row.moving ? "moving" : "still",
-                    result.frame, result.empty, result.frame / result.empty, 1000.0 / result.frame);
+        std::printf("| %s | %d | %d | %s | %s | %.1f | %.1f | %.1fx | %.0f | %.1fx |", row.size, row.shadows,
+                    row.threads, row.cores > 0 ? std::to_string(row.cores).c_str() : "all",
+                    row.moving ? "moving" : "still", result.frame, result.empty, result.frame / result.empty,
+                    1000.0 / result.frame, result.frameCpu / result.emptyCpu);
         for (double pass : result.passes)
             std::printf(" %.1f |", pass);
         std::printf("\n");
