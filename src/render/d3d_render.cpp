@@ -361,6 +361,7 @@ void CD3DRender::CreateShadowResources() {
         return;
     }
     shadowSide_ = static_cast<int>(side);
+    ++shadowGeneration_;
 }
 
 void CD3DRender::ReleaseShadowResources() {

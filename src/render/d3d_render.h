@@ -175,6 +175,8 @@ public:
     gfx::Texture* ShadowTarget(int index) const;
     gfx::Surface* ShadowDepthSurface() const { return shadowDepth_.get(); }
     int ShadowSide() const { return shadowSide_; }
+    // Counts the creations of the shadow targets: a new value means their contents are gone.
+    uint32_t ShadowGeneration() const { return shadowGeneration_; }
 
     // Screen metrics and the mode table.
     float BackBufferWidth() const { return screen_.width; }
@@ -261,6 +263,7 @@ private:
     std::unique_ptr<gfx::Texture> shadowTargets_[kShadowTargets];
     std::unique_ptr<gfx::Surface> shadowDepth_;
     int shadowSide_ = 0;
+    uint32_t shadowGeneration_ = 0;
     std::unique_ptr<gfx::VertexBuffer> screenQuad_;
 
     DeviceObjectHooks hooks_[DEVICE_OWNER_COUNT];

@@ -144,6 +144,7 @@ void CGameSession::ReleaseArea() {
     g_GameScreen.Reset();
     g_AliveObjectManager.ReleaseAll();
     g_Landscape.Release();
+    InvalidateShadowLayers();
     mainCamera.Reset();
     // No area is loaded any more: the frame goes back to drawing the main menu alone.
     currentArea = 0;

@@ -13,6 +13,8 @@
 
 #include <cstdint>
 
+struct ScreenMetrics;
+
 enum FrameStep : int32_t {
     // Updates, only in frames whose game step is not 0.
     STEP_BEGIN_BATCH,
@@ -85,6 +87,13 @@ public:
     Matrix ShadowTextureMatrixForEffects() const;
     // The ground point under the centre of the screen, refreshed by every shadow pass.
     const Vector3& ShadowFocus() const { return shadowFocus; }
+    // The shadow pass draws the layers again only when what they show may have changed: the light
+    // or the main camera (which decides what is visible), the shadow grey, the land parts or the
+    // shadow targets. A shadow caster that changes by itself (a creature that moves or animates)
+    // calls this in every frame it does.
+    void InvalidateShadowLayers() { shadowLayersValid = false; }
+    // Whether the last shadow pass drew the layers (false: it found them up to date).
+    bool ShadowLayersDrawn() const { return shadowLayersDrawn; }
 
     // The loaded area (1..3), 0 while none is (the main menu).
     int32_t CurrentArea() const { return currentArea; }
@@ -109,6 +118,18 @@ private:
     void DrawShadowLayers();
     // Whether this frame's shadow layers exist for the main pass to sample.
     bool ShadowsDrawn() const;
+    // The end of every shadow pass: the main camera and the stage-0 operations back for the scene.
+    void FinishShadowPass(const ScreenMetrics& screen);
+
+    // What the shadow layers were last drawn from.
+    struct ShadowLayersKey {
+        Matrix lightView, mainView, mainProjection;
+        uint32_t grey = 0;
+        uint64_t casters = 0;
+        uint32_t generation = 0;
+        // Exact: a light camera moved by any amount draws other layers.
+        bool operator==(const ShadowLayersKey&) const = default;
+    };
 
     CCamera mainCamera;
     CCamera lightCamera;
@@ -120,6 +141,9 @@ private:
     int32_t bossDefeated = 0;
     float autosaveTimer = 0.0f;
     FrameStepObserver stepObserver = nullptr;
+    ShadowLayersKey shadowLayersKey;
+    bool shadowLayersValid = false;
+    bool shadowLayersDrawn = false;
 };
 
 // The slot the automatic save writes to; -1 while the game was never saved or loaded.

@@ -1,6 +1,7 @@
 // The shadow pass of the session: the scene seen from the light camera into three shadow layers
 // (terrain, then tree trunks and leaves, then static objects and creatures, then grass, each layer
-// holding what was drawn up to its copy), which the main pass samples.
+// holding what was drawn up to its copy), which the main pass samples. The layers are drawn again
+// only when what they show has changed; on the software renderer drawing them costs many frames.
 #include "app/configuration.h"
 #include "app/globals.h"
 #include "platform/gfx/device.h"
@@ -35,19 +36,33 @@ bool CGameSession::ShadowsDrawn() const {
 }
 
 void CGameSession::DrawShadowLayers() {
+    shadowLayersDrawn = false;
     // No shadow resources (they could not be created): the run goes on without shadows.
     if (!ShadowsDrawn()) return;
     gfx::Device& device = *g_Render.GetDevice();
     const auto side = static_cast<float>(g_Render.ShadowSide());
 
     g_Landscape.PickGroundPlane(mainCamera, 400.0f, 300.0f, shadowFocus);
-    activeCamera = &lightCamera;
     lightCamera.SetView(shadowFocus - Normalise(kTerrainLightDirection) * kLightCameraDistance, shadowFocus);
     lightCamera.UpdateView();
 
+    const ScreenMetrics screen = g_Render.Screen();
+    const uint32_t grey = ShadowGrey(kTerrainLightShadowStrength);
+    // What is drawn (which parts and objects are visible) follows from the main camera.
+    const ShadowLayersKey key{lightCamera.View(),
+                              mainCamera.View(),
+                              mainCamera.Projection(),
+                              grey,
+                              g_Landscape.ShadowCastersSignature(),
+                              g_Render.ShadowGeneration()};
+    if (shadowLayersValid && key == shadowLayersKey) {
+        FinishShadowPass(screen);
+        return;
+    }
+
+    activeCamera = &lightCamera;
     g_Render.SaveRenderTarget();
     g_Render.SaveDepthSurface();
-    const ScreenMetrics screen = g_Render.Screen();
     g_Render.SetScreenMetrics({side, 1.0f, side, 1.0f});
 
     gfx::Texture* work = g_Render.ShadowTarget(kShadowWorkTarget);
@@ -64,31 +79,40 @@ void CGameSession::DrawShadowLayers() {
     device.SetRenderState(gfx::RS_TEXTUREFACTOR, 0xFFFFFFFFu);
     g_Landscape.DrawTerrainShadow();
 
-    device.SetRenderState(gfx::RS_TEXTUREFACTOR, ShadowGrey(kTerrainLightShadowStrength));
+    device.SetRenderState(gfx::RS_TEXTUREFACTOR, grey);
     g_Landscape.DrawTreeTrunks(true);
-    CopyShadowLayer(device, work, g_Render.ShadowTarget(kShadowLayer1));
+    gfx::Texture* layer1 = g_Render.ShadowTarget(kShadowLayer1);
+    gfx::Texture* layer2 = g_Render.ShadowTarget(kShadowLayer2);
+    CopyShadowLayer(device, work, layer1);
+    const int drawnBefore = g_Render.ShadowPrimitives();
     g_Landscape.DrawStaticObjects(true);
-    CopyShadowLayer(device, work, g_Render.ShadowTarget(kShadowLayer2));
+    // Nothing drawn since layer 1 (no static object near): layer 2 is the same picture, copied at
+    // its own size, which costs a quarter of scaling the work target down again.
+    CopyShadowLayer(device, g_Render.ShadowPrimitives() == drawnBefore ? layer1 : work, layer2);
     if (g_Render.VertexShader11() != 0)
         g_Render.SmoothSurface(work, g_Render.ShadowTarget(kShadowLayer0), 1.0f / side, kSmoothingWeight);
     else
         CopyShadowLayer(device, work, g_Render.ShadowTarget(kShadowLayer0));
 
+    g_Render.SetShadowPassRunning(0);
+    g_Render.RestoreRenderTarget();
+    g_Render.RestoreDepthSurface();
+    shadowLayersKey = key;
+    shadowLayersValid = true;
+    shadowLayersDrawn = true;
+    FinishShadowPass(screen);
+}
+
+void CGameSession::FinishShadowPass(const ScreenMetrics& screen) {
     g_Render.SetEffectTexture("texShadowLayer0", g_Render.ShadowTarget(kShadowLayer0));
     g_Render.SetEffectTexture("texShadowLayer1", g_Render.ShadowTarget(kShadowLayer1));
     g_Render.SetEffectTexture("texShadowLayer2", g_Render.ShadowTarget(kShadowLayer2));
-
-    g_Render.SetShadowPassRunning(0);
     g_Render.SetColorOp(0, gfx::TOP_MODULATE, gfx::TA_TEXTURE, gfx::TA_CURRENT, gfx::TA_TEMP, gfx::TA_CURRENT);
     g_Render.SetAlphaOp(0, gfx::TOP_MODULATE, gfx::TA_TEXTURE, gfx::TA_CURRENT, gfx::TA_TEMP);
-    g_Render.RestoreRenderTarget();
-    g_Render.RestoreDepthSurface();
-
     g_Render.SetScreenMetrics(screen);
     activeCamera = &mainCamera;
     mainCamera.UpdateView();
     mainCamera.SetViewport(0.0f, 0.0f, screen.width / screen.scaleX, screen.height / screen.scaleY);
-    g_Render.SetColorOp(0, gfx::TOP_MODULATE, gfx::TA_TEXTURE, gfx::TA_CURRENT, gfx::TA_TEMP, gfx::TA_CURRENT);
 }
 
 Matrix CGameSession::ShadowTextureMatrix(const Matrix& world) const {

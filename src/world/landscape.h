@@ -171,6 +171,10 @@ public:
     const CTeleportTable& Teleports() const { return teleports_; }
     // Objects farther from the eye than this are not drawn.
     void SetViewDistance(float metres) { viewDistance_ = metres; }
+    // Names the land parts the shadow pass draws from: the area, the loaded parts, which are visible
+    // and which cast terrain shadow, and the view distance. For unchanged cameras and an unchanged
+    // value the terrain, trunks and static objects in the shadow map are the same.
+    uint64_t ShadowCastersSignature() const;
 
     // Read-only state for the other subsystems.
     const char* AreaFolder() const { return areaFolder_; }
@@ -212,6 +216,7 @@ private:
     void LoadTextures();
     bool ReadMap(const char* name, void* map, size_t capacity) const;
     void ReleaseParts();
+    bool CastsTerrainShadow(const CLandPart& part) const;
     void RemoveInnerPart(CLandPart* part);
     // After a load: cells outside the used 2L x 2L are blocked, and any byte but 0 reads as blocked.
     void PrepareWayPoints();

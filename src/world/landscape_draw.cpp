@@ -8,6 +8,7 @@
 #include "render/d3d_render.h"
 #include "world/land_part.h"
 
+#include <bit>
 #include <cmath>
 
 namespace {
@@ -173,8 +174,8 @@ void CLandscape::DrawTerrainShadow() const {
     d.SetStreamSource(terrainVertexBuffer_.get(), 0, sizeof(TerrainVertex));
     for (uint32_t i = 0; i < innerPartCount_; ++i) {
         const CLandPart& part = *innerParts_[i];
-        if (part.visible == 0 || part.shadowFocusDistance >= kShadowFocusReach || !part.terrainIndexBuffer) continue;
-        DrawPart(d, part.terrainIndexBuffer.get(), part.terrainIndices.size(), terrainVertexCount_);
+        if (CastsTerrainShadow(part))
+            DrawPart(d, part.terrainIndexBuffer.get(), part.terrainIndices.size(), terrainVertexCount_);
     }
     d.SetRenderState(gfx::RS_LIGHTING, 1);
     g_Render.SetZWrite(0);
@@ -222,4 +223,23 @@ void CLandscape::DrawTreeTrunks(bool shadowPass) const {
     for (uint32_t i = 0; i < innerPartCount_; ++i)
         if (innerParts_[i]->visible != 0) innerParts_[i]->DrawTreeTrunks(shadowPass);
     EndObjectPass(shadowPass);
+}
+
+bool CLandscape::CastsTerrainShadow(const CLandPart& part) const {
+    return part.visible != 0 && part.shadowFocusDistance < kShadowFocusReach && part.terrainIndexBuffer != nullptr;
+}
+
+uint64_t CLandscape::ShadowCastersSignature() const {
+    // FNV-1a over the area and every loaded part in drawing order.
+    uint64_t hash = 1469598103934665603ull;
+    const auto mix = [&hash](uint64_t value) { hash = (hash ^ value) * 1099511628211ull; };
+    mix(static_cast<uint64_t>(areaNumber_));
+    mix(partCount_);
+    mix(std::bit_cast<uint32_t>(viewDistance_));
+    for (uint32_t i = 0; i < innerPartCount_; ++i) {
+        const CLandPart& part = *innerParts_[i];
+        mix(uint64_t{part.row} << 32 | part.column);
+        mix(static_cast<uint64_t>(part.visible) << 1 | (CastsTerrainShadow(part) ? 1u : 0u));
+    }
+    return hash;
 }

@@ -1,5 +1,11 @@
+#include "app/app_state.h"
+#include "app/configuration.h"
+#include "app/globals.h"
 #include "math/matrix.h"
 #include "platform/clock/clock.h"
+#include "platform/gfx/device.h"
+#include "render/d3d_render.h"
+#include "resources/pack_manager.h"
 #include "session/game_session.h"
 
 #include <gtest/gtest.h>
@@ -52,6 +58,84 @@ TEST_F(ShadowTextureMatrices, TheFocusLandsInTheCentreOfTheMapForBothPaths) {
     const Matrix lightToWorld = session.LightCamera().InverseView();
     const Vector3 right = Normalise(TransformNormal({1, 0, 0}, lightToWorld));
     EXPECT_NEAR(TransformCoord(focus + right * 10.0f, session.ShadowTextureMatrixForEffects()).x, 0.75f, 1e-4f);
+}
+
+// The layers are drawn again only when what they show changes; every other frame the scene samples
+// the layers as they are.
+int g_shadowPrimitivesAtClear = -1;
+void RecordShadowPrimitives(FrameStep step) {
+    if (step == STEP_CLEAR) g_shadowPrimitivesAtClear = g_Render.ShadowPrimitives();
+}
+
+class ShadowLayerCache : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::UseManualClock(1000);
+        g_Config = GameConfig{};
+        g_Config.shadows = 1;
+        g_appActive = 1;
+        g_PackManager.Open(false);
+        ASSERT_EQ(g_Render.CreateDeviceOn(gfx::CreateNullDevice({})), 0);
+        ASSERT_EQ(session.Init(), 1);
+        session.SetStepObserver(RecordShadowPrimitives);
+        session.NewGame(1);
+    }
+    void TearDown() override {
+        session.Release();
+        g_Render.FreeD3DRender();
+        g_PackManager.Shutdown();
+        platform::UseSystemClock();
+    }
+    // The shadow primitives the frame drew (-1 when it had no shadow pass).
+    int Frame() {
+        platform::AdvanceManualClock(20);
+        g_shadowPrimitivesAtClear = -1;
+        session.Frame();
+        return g_shadowPrimitivesAtClear;
+    }
+    // Frames that drew the layers before one that did not (a camera settles on the hero within a
+    // frame or two); -1 when none stays quiet.
+    int FramesUntilQuiet() {
+        for (int frames = 0; frames < 5; ++frames)
+            if (Frame() == 0) return frames;
+        return -1;
+    }
+    CGameSession session;
+};
+
+TEST_F(ShadowLayerCache, LayersAreDrawnWhenWhatTheyShowChangesAndOnlyThen) {
+    EXPECT_GT(FramesUntilQuiet(), 0) << "a new game draws the layers";
+    const Vector3 focus = session.ShadowFocus();
+    EXPECT_EQ(Frame(), 0) << "same cameras, same layers";
+    EXPECT_FALSE(session.ShadowLayersDrawn());
+    EXPECT_EQ(session.ShadowFocus(), focus);
+
+    session.MainCamera().SetHeroViewDistance(session.MainCamera().HeroViewDistance() + 2.0f);
+    EXPECT_GT(FramesUntilQuiet(), 0) << "the main camera moved back";
+    session.InvalidateShadowLayers();
+    EXPECT_EQ(FramesUntilQuiet(), 1) << "a caster asked";
+    session.NewGame(2);
+    EXPECT_GT(FramesUntilQuiet(), 0) << "another area";
+
+    // A lost device is found lost by one present and reset by a later one, with new targets.
+    g_Render.SimulateDeviceLoss(0);
+    const uint32_t generation = g_Render.ShadowGeneration();
+    for (int frame = 0; frame < 4 && g_Render.ShadowGeneration() == generation; ++frame)
+        EXPECT_EQ(Frame(), 0);
+    ASSERT_NE(g_Render.ShadowGeneration(), generation);
+    EXPECT_EQ(FramesUntilQuiet(), 1) << "the targets were made again";
+}
+
+TEST_F(ShadowLayerCache, FramesThatKeepTheLayersStillShadeTheTerrainWithLayerZero) {
+    ASSERT_GT(FramesUntilQuiet(), 0);
+    auto& device = *g_Render.GetDevice();
+    const Matrix drawnMatrix = session.ShadowTextureMatrix(MatrixIdentity());
+    Frame();
+    ASSERT_FALSE(session.ShadowLayersDrawn());
+    // The light camera and the matrices the scene projects the layer with are those of the layers.
+    EXPECT_EQ(session.ShadowTextureMatrix(MatrixIdentity()), drawnMatrix);
+    EXPECT_EQ(session.ActiveCamera(), &session.MainCamera());
+    EXPECT_EQ(device.GetTextureStageState(0, gfx::TSS_COLOROP), gfx::TOP_MODULATE);
 }
 
 } // namespace
