@@ -129,6 +129,14 @@ public:
     Vector3 CellCentre(PathCell cell) const;
     // The bounded A* search between two cells (clamped into the map); the steps are in FoundPath().
     int FindPath(PathCell start, PathCell target);
+    // The search work a frame may spend, in closed cells: about 1.5 ms on one core at the worst, so
+    // that 128 creatures re-planning at once cannot stall a frame.
+    static constexpr int kFrameSearchCells = 20000;
+    // Starts a frame's search work: the searches until the next call share `closedCells` closed
+    // cells (-1, the default: no limit). A search that would need more finds no path in this
+    // frame, and its creature tries again later, as after any failed search.
+    void StartSearchFrame(int closedCells) { searchCellsLeft_ = closedCells; }
+    int SearchCellsLeft() const { return searchCellsLeft_; }
     std::span<const PathCell> FoundPath() const { return pathSearch_->Path(); }
     // The path from `from` to `to` for a creature of `radius` whose footprint is `occupancy` (null for
     // none): returns 1 with the points in `path`, or 0 with an empty path. A goal in a blocked cell
@@ -247,6 +255,7 @@ private:
     // Grows with every load and release, so an occupancy claimed in one map is never freed in another.
     uint32_t wayPointsSerial_ = 1;
     std::unique_ptr<CPathSearch> pathSearch_;
+    int searchCellsLeft_ = -1;
     const ICreatureQuerySource* creatureSource_ = nullptr;
     IStaticQuerySource* staticSource_ = nullptr;
     QueryFilters filters_;

@@ -68,7 +68,9 @@ int CLandscape::FindPath(PathCell start, PathCell target) {
     if (sizeMetres_ == 0.0f) return pathSearch_->FindPath(&wayPoints_[0][0], 0, start, target);
     start = {std::clamp(start.column, 0, last), std::clamp(start.row, 0, last)};
     target = {std::clamp(target.column, 0, last), std::clamp(target.row, 0, last)};
-    return pathSearch_->FindPath(&wayPoints_[0][0], UsedCellSide(), start, target);
+    const int found = pathSearch_->FindPath(&wayPoints_[0][0], UsedCellSide(), start, target, searchCellsLeft_);
+    if (searchCellsLeft_ > 0) searchCellsLeft_ -= pathSearch_->ClosedCells();
+    return found;
 }
 
 int CLandscape::BuildPath(CreaturePath& path, const Vector3& from, const Vector3& to, OccupancyBuffer* occupancy,

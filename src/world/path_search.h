@@ -37,13 +37,30 @@ public:
     // damaged margin never lets a path leave the landscape. A cell is blocked when its byte is not 0.
     // Returns 1 with Path() holding the steps after the start (the target last), or 0 with an empty
     // Path() when the open list runs out or passes 200 entries, or the path would have 100 steps or
-    // more. Start and target must lie inside the used map.
-    int FindPath(const uint8_t* cells, int usedSide, PathCell start, PathCell target);
+    // more. Start and target must lie inside the used map. `maxClosed` (-1: no limit) ends the search
+    // with 0 once that many cells are closed: the caller's share of a frame's search work.
+    int FindPath(const uint8_t* cells, int usedSide, PathCell start, PathCell target, int maxClosed = -1);
+    // Cells the last search closed: the work it did.
+    int ClosedCells() const { return closedCells_; }
 
     std::span<const PathCell> Path() const { return {path_, static_cast<size_t>(pathLength_)}; }
     uint32_t SearchCounter() const { return counter_; }
 
 private:
+    // What the search keeps per cell. The marker equals this search's "open" or "closed" value, or
+    // anything else for a cell it has not touched; the rest is valid only while it is open or closed.
+    struct CellWork {
+        int32_t marker;
+        int32_t gCost;
+        int32_t parent;       // cell index of the predecessor
+        int32_t heapPosition; // while open: where its one heap entry sits
+    };
+    struct HeapEntry {
+        int32_t fCost;
+        int32_t cell;
+    };
+
+    void Place(int position, const HeapEntry& entry);
     void SiftUp(int position, bool equalRises);
     void SiftDown(int position);
 
@@ -52,13 +69,12 @@ private:
     static constexpr int kHeapCapacity = kMaxOpenEntries + 8 + 1;
     static constexpr int kCells = kSide * kSide;
 
-    // Per cell.
-    std::unique_ptr<int32_t[]> marker_, gCost_, parent_;
-    // Per item number: every cell opened in one search gets one, so up to one per cell.
-    std::unique_ptr<int32_t[]> itemCell_, fCost_, hCost_;
-    int32_t heap_[kHeapCapacity] = {};
+    // One record per cell, and one heap entry per open cell.
+    std::unique_ptr<CellWork[]> work_;
+    HeapEntry heap_[kHeapCapacity] = {};
     int heapSize_ = 0;
     uint32_t counter_ = kCounterStart;
     PathCell path_[kMaxPathSteps] = {};
     int32_t pathLength_ = 0;
+    int closedCells_ = 0;
 };

@@ -134,6 +134,30 @@ TEST_F(LandscapePaths, PathsRoundAWallKeepTheirCornersOffBlockedCells) {
     EXPECT_EQ(path.points[path.count - 1], Centre(35, 30));
 }
 
+TEST_F(LandscapePaths, AFramesSearchWorkIsShared) {
+    for (int row = 10; row < 50; ++row)
+        Block(30, row);
+    Load();
+    const PathCell from = landscape->CellOf(Centre(25, 30)), to = landscape->CellOf(Centre(35, 30));
+    ASSERT_EQ(landscape->FindPath(from, to), 1);
+    const std::vector<PathCell> unlimited(landscape->FoundPath().begin(), landscape->FoundPath().end());
+    // Enough work left: the same path, and the work it took is spent.
+    landscape->StartSearchFrame(5000);
+    ASSERT_EQ(landscape->FindPath(from, to), 1);
+    EXPECT_EQ(std::vector<PathCell>(landscape->FoundPath().begin(), landscape->FoundPath().end()), unlimited);
+    const int spent = 5000 - landscape->SearchCellsLeft();
+    EXPECT_GT(spent, 20);
+    // Too little left: no path in this frame, and nothing left for the next search either.
+    landscape->StartSearchFrame(spent - 1);
+    EXPECT_EQ(landscape->FindPath(from, to), 0);
+    EXPECT_EQ(landscape->SearchCellsLeft(), 0);
+    EXPECT_EQ(landscape->BuildPath(path, Centre(20, 20), Centre(21, 20), nullptr, 0.5f, 1), 0);
+    // The next frame has its work again.
+    landscape->StartSearchFrame(spent);
+    EXPECT_EQ(landscape->FindPath(from, to), 1);
+    landscape->StartSearchFrame(-1);
+}
+
 TEST_F(LandscapePaths, ABlockedStartCellIsNotAPoint) {
     // Another creature stands in the next cell; its 3 x 3 footprint covers the start cell.
     OccupancyBuffer other;
