@@ -154,9 +154,12 @@ void CGameSession::Frame() {
     if (g_appActive == 0) return;
     g_GameTimer.Update();
     // A frame whose scaled step truncates to 0 ms moves nothing in the world; it is still drawn.
-    if (g_GameTimer.GameStep() != 0.0f)
+    if (g_GameTimer.GameStep() != 0.0f) {
+        // Every path search of the frame's updates, the hero's first, shares one frame of work.
+        g_Landscape.StartSearchFrame(CLandscape::kFrameSearchCells);
         for (const FrameStep step : kUpdateOrder)
             RunStep(step);
+    }
     RunStep(STEP_BEGIN_SCENE);
     if (currentArea == 0) {
         // No area loaded: the main menu is drawn alone and the scene passes are never reached.
