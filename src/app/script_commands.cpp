@@ -6,6 +6,8 @@
 #include "app/input_script.h"
 #include "app/input_state.h"
 #include "app/state_line.h"
+#include "creatures/alive_object.h"
+#include "creatures/alive_object_manager.h"
 #include "platform/window/text_encoding.h"
 #include "render/d3d_render.h"
 #include "session/game_session.h"
@@ -247,18 +249,40 @@ bool Screenshot(std::string_view arguments, ScriptContext* context, std::string&
     return true;
 }
 
-// Places the active camera: eye x y z, then target x y z (world metres). The hero-view controller
-// leaves it there while no hero is placed.
-bool Camera(std::string_view arguments, ScriptContext* context, std::string& error) {
-    float values[6] = {};
+// Reads `values.size()` finite reals, one word each.
+bool ParseReals(std::string_view& arguments, std::span<float> values) {
     for (float& value : values) {
         const std::string word(NextWord(arguments));
         char* end = nullptr;
         value = std::strtof(word.c_str(), &end);
-        if (word.empty() || end == nullptr || *end != '\0' || !std::isfinite(value)) {
-            error = "wants eye x y z and target x y z";
-            return false;
-        }
+        if (word.empty() || end == nullptr || *end != '\0' || !std::isfinite(value)) return false;
+    }
+    return true;
+}
+
+// Puts the hero at the ground point (x, z) the way a teleport does, facing where he faced; nothing
+// happens while there is no hero.
+bool Hero(std::string_view arguments, ScriptContext* context, std::string& error) {
+    float values[2] = {};
+    if (!ParseReals(arguments, values)) {
+        error = "wants a ground point x z";
+        return false;
+    }
+    if (!NoMore(arguments, error)) return false;
+    if (context != nullptr && g_Hero != nullptr) {
+        const Vector3 point{values[0], 0.0f, values[1]};
+        g_Hero->PlaceAt(point, point + g_Hero->Forward() * 100.0f);
+    }
+    return true;
+}
+
+// Places the active camera: eye x y z, then target x y z (world metres). The hero-view controller
+// leaves it there while no hero is placed.
+bool Camera(std::string_view arguments, ScriptContext* context, std::string& error) {
+    float values[6] = {};
+    if (!ParseReals(arguments, values)) {
+        error = "wants eye x y z and target x y z";
+        return false;
     }
     if (!NoMore(arguments, error)) return false;
     CCamera* camera = g_GameSession.ActiveCamera();
@@ -283,9 +307,10 @@ bool NewGame(std::string_view arguments, ScriptContext* context, std::string& er
 }
 
 constexpr ScriptCommand kScriptCommands[] = {
-    {"move", Move},       {"click", Click},           {"mousedown", MouseDown}, {"mouseup", MouseUp}, {"key", Key},
-    {"keydown", KeyDown}, {"keyup", KeyUp},           {"text", Text},           {"focus", Focus},     {"close", Close},
-    {"dump", Dump},       {"screenshot", Screenshot}, {"camera", Camera},       {"newgame", NewGame}, {"state", State},
+    {"move", Move},     {"click", Click},     {"mousedown", MouseDown}, {"mouseup", MouseUp},
+    {"key", Key},       {"keydown", KeyDown}, {"keyup", KeyUp},         {"text", Text},
+    {"focus", Focus},   {"close", Close},     {"dump", Dump},           {"screenshot", Screenshot},
+    {"camera", Camera}, {"newgame", NewGame}, {"state", State},         {"hero", Hero},
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "app/game_timer.h"
 #include "app/globals.h"
+#include "creatures/creature_state.h"
 #include "session/game_session.h"
 
 namespace {
@@ -27,6 +28,8 @@ using StateWriter = void (*)(JsonWriter& json);
 constexpr StateWriter kStateWriters[] = {
     WriteSessionState,
     WriteCameraState,
+    WriteHeroState,
+    WriteCreaturesState,
 };
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "creatures/game_object.h"
 #include "items/inventory.h"
 #include "math/vector.h"
+#include "world/way_points.h"
 
 #include <array>
 #include <cstdint>
@@ -177,7 +178,10 @@ public:
     int32_t variantSeed = -1;
     std::array<Vector3, kMaxPathPoints> path = {};
     int32_t pathLength = 0;
-    uint32_t pathOption = 0;
+    // Non-zero: the creature's footprint blocks the way point cells it stands on (kept in
+    // `occupancy`); animals have 0 and claim nothing.
+    uint32_t pathOption = 1;
+    OccupancyBuffer occupancy;
     int32_t lightId = -1;
     float frame = 0.0f;
     uint8_t dialogState[kDialogStateBytes] = {};

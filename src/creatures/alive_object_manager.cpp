@@ -1,10 +1,14 @@
 #include "creatures/alive_object_manager.h"
 
+#include "app/game_timer.h"
 #include "app/globals.h"
 #include "creatures/alive_object.h"
+#include "creatures/creature_hooks.h"
+#include "creatures/creature_lifetime.h"
 #include "creatures/hero_statistics.h"
 #include "platform/gfx/device.h"
 #include "render/d3d_render.h"
+#include "world/landscape.h"
 
 CAliveObject* g_Hero = nullptr;
 HeroStatistics g_HeroStatistics;
@@ -20,12 +24,16 @@ int CAliveObjectManager::Init() {
 }
 
 void CAliveObjectManager::ReleaseAll() {
+    for (int i = 0; i < count_; ++i)
+        ForgetCreature(*creatures_[static_cast<size_t>(i)]);
     for (int i = 0; i < count_; ++i) {
         creatures_[static_cast<size_t>(i)]->Release();
         creatures_[static_cast<size_t>(i)].reset();
     }
     count_ = 0;
     g_Hero = nullptr;
+    spawnList_.Clear();
+    spawnTimer_ = kFirstSpawnCheckDelay;
 }
 
 CAliveObject* CAliveObjectManager::Create(const char* model, const Vector3& position, const Vector3& lookAt,
@@ -39,16 +47,81 @@ CAliveObject* CAliveObjectManager::Create(const char* model, const Vector3& posi
     return creatures_[static_cast<size_t>(count_++)].get();
 }
 
+int CAliveObjectManager::SlotOf(const CAliveObject* creature) const {
+    for (int i = 0; i < count_; ++i)
+        if (creatures_[static_cast<size_t>(i)].get() == creature) return i;
+    return -1;
+}
+
+void CAliveObjectManager::CloseGap(int slot) {
+    for (int j = slot; j + 1 < count_; ++j)
+        creatures_[static_cast<size_t>(j)] = std::move(creatures_[static_cast<size_t>(j + 1)]);
+    creatures_[static_cast<size_t>(--count_)].reset();
+}
+
 void CAliveObjectManager::Remove(CAliveObject* creature) {
-    for (int i = 0; i < count_; ++i) {
-        if (creatures_[static_cast<size_t>(i)].get() != creature) continue;
-        if (creature == g_Hero) g_Hero = nullptr;
-        creature->Release();
-        for (int j = i; j + 1 < count_; ++j)
-            creatures_[static_cast<size_t>(j)] = std::move(creatures_[static_cast<size_t>(j + 1)]);
-        creatures_[static_cast<size_t>(--count_)].reset();
+    const int slot = SlotOf(creature);
+    if (slot == -1) return;
+    ForgetCreature(*creature);
+    if (creature == g_Hero) g_Hero = nullptr;
+    creature->Release();
+    CloseGap(slot);
+}
+
+std::unique_ptr<CAliveObject> CAliveObjectManager::Detach(CAliveObject* creature) {
+    const int slot = SlotOf(creature);
+    if (slot == -1) return nullptr;
+    ForgetCreature(*creature);
+    if (creature == g_Hero) g_Hero = nullptr;
+    std::unique_ptr<CAliveObject> detached = std::move(creatures_[static_cast<size_t>(slot)]);
+    CloseGap(slot);
+    return detached;
+}
+
+void CAliveObjectManager::ReplaceHero(std::unique_ptr<CAliveObject> kept) {
+    if (kept == nullptr) return;
+    if (count_ == 0) {
+        // No NPC list hero to stand in for: the kept hero stays where he is.
+        creatures_[0] = std::move(kept);
+        count_ = 1;
+        g_Hero = creatures_[0].get();
         return;
     }
+    CAliveObject& placeholder = *creatures_[0];
+    const Vector3 position = placeholder.position, start = placeholder.startPosition;
+    const Vector3 rotation = placeholder.rotation;
+    const Vector3 facing = position + placeholder.Forward() * 100.0f;
+    // The kept hero takes the placeholder's NPC table entry before everything else forgets it.
+    g_Landscape.ReplaceNpc(&placeholder, kept.get());
+    ForgetCreature(placeholder);
+    placeholder.Release();
+    creatures_[0] = std::move(kept);
+    CAliveObject& hero = *creatures_[0];
+    g_Hero = &hero;
+    // The kept footprint belongs to the map of the area before: drop it unclaimed.
+    hero.occupancy = {};
+    hero.PlaceAt(position, facing);
+    hero.startPosition = start;
+    hero.rotation = rotation;
+    hero.UpdateWorldMatrix();
+    StandOnGround(hero);
+}
+
+CAliveObject* CAliveObjectManager::FindNearest(const Vector3& point, int32_t typeMask, const CAliveObject* after,
+                                               float limit) const {
+    const int first = after != nullptr ? SlotOf(after) + 1 : 0;
+    CAliveObject* nearest = nullptr;
+    float best = limit;
+    for (int i = std::max(first, 0); i < count_; ++i) {
+        CAliveObject* c = creatures_[static_cast<size_t>(i)].get();
+        if (c->IsDead() || (c->objectType & typeMask) == 0) continue;
+        const float d = Distance(c->position, point);
+        if (d < best) {
+            best = d;
+            nearest = c;
+        }
+    }
+    return nearest;
 }
 
 CAliveObject* CAliveObjectManager::At(int index) const {
@@ -68,6 +141,7 @@ void CAliveObjectManager::Update() {
         else
             ++i;
     }
+    CheckSpawns(g_GameTimer.GameStep());
 }
 
 void CAliveObjectManager::UpdateHero() {

@@ -66,6 +66,10 @@ void RefreshDerivedValues(CAliveObject& creature);
 void StartHeroStatistics(CAliveObject& hero);
 // Experience, level and base values are in the creature record; the rest of the statistics block
 // (free points) belongs to the rules.
+// Vigour per second the hero spends walking (`runKeys`: the run toggle or Shift is on), and the
+// factor of his running speed.
+float MovingCostOf(const CAliveObject& hero, bool runKeys);
+float RunSpeedFactorOf(const CAliveObject& hero);
 
 // ---- Inventory (creature_inventory.cpp) ----
 // Binds the creature's inventory, sets its weight limit, restocks a trader's goods and gives the

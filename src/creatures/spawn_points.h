@@ -34,6 +34,10 @@ struct SpawnPoint {
     bool IsMonster() const; // a bum or a monster boss
 };
 
+// Where a monster or animal belongs: its spawn point, or the living leader of its group; its start
+// position when it has no spawn point.
+Vector3 CreatureHome(const CAliveObject& creature);
+
 // The 13 bum kinds: large model (size 0) and small model (size 1) of each.
 constexpr int kBumKindCount = 13;
 const char* BumModel(int kind, int size);

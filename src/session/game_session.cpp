@@ -133,6 +133,7 @@ void CGameSession::NewGame(int32_t area) {
     // A missing area leaves an empty landscape; the game goes on without ground.
     g_Landscape.LoadArea(currentArea);
     g_Landscape.LoadNpcList();
+    g_AliveObjectManager.LoadPlaceMap();
     mainCamera.Init({0, 50, 40}, {0, 0, 0}, kFieldOfView, kAspect, kNearDistance, kFarDistance);
     activeCamera->SetMode(CAMERA_MODE_HERO_VIEW);
     activeCamera->StartFadeIn(3.0f, 1);

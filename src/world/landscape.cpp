@@ -178,6 +178,11 @@ void CLandscape::LoadNpcList() {
     g_PackManager.Close(file);
 }
 
+void CLandscape::ReplaceNpc(const CAliveObject* creature, CAliveObject* replacement) {
+    for (uint32_t i = 0; i < npcCount_; ++i)
+        if (npcs_[i] == creature) npcs_[i] = replacement;
+}
+
 void CLandscape::ClearNpcList() {
     npcRecords_.fill({});
     npcs_.fill(nullptr);

@@ -208,6 +208,8 @@ public:
     const ObjectListRecord& NpcRecord(uint32_t index) const { return npcRecords_[index]; }
     // The creature the list's record `index` created (not owned).
     CAliveObject* Npc(uint32_t index) const { return index < npcCount_ ? npcs_[index] : nullptr; }
+    // Every NPC table entry naming `creature` names `replacement` instead (null: the entry is empty).
+    void ReplaceNpc(const CAliveObject* creature, CAliveObject* replacement);
     int ColourTexture() const { return textures_[0]; }
     int DetailTexture() const { return textures_[1]; }
     int SkyTexture() const { return textures_[2]; }
