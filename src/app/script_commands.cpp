@@ -8,6 +8,7 @@
 #include "app/state_line.h"
 #include "creatures/alive_object.h"
 #include "creatures/alive_object_manager.h"
+#include "items/item_commands.h"
 #include "platform/window/text_encoding.h"
 #include "render/d3d_render.h"
 #include "session/game_session.h"
@@ -307,10 +308,32 @@ bool NewGame(std::string_view arguments, ScriptContext* context, std::string& er
 }
 
 constexpr ScriptCommand kScriptCommands[] = {
-    {"move", Move},     {"click", Click},     {"mousedown", MouseDown}, {"mouseup", MouseUp},
-    {"key", Key},       {"keydown", KeyDown}, {"keyup", KeyUp},         {"text", Text},
-    {"focus", Focus},   {"close", Close},     {"dump", Dump},           {"screenshot", Screenshot},
-    {"camera", Camera}, {"newgame", NewGame}, {"state", State},         {"hero", Hero},
+    {"move", Move},
+    {"click", Click},
+    {"mousedown", MouseDown},
+    {"mouseup", MouseUp},
+    {"key", Key},
+    {"keydown", KeyDown},
+    {"keyup", KeyUp},
+    {"text", Text},
+    {"focus", Focus},
+    {"close", Close},
+    {"dump", Dump},
+    {"screenshot", Screenshot},
+    {"camera", Camera},
+    {"newgame", NewGame},
+    {"state", State},
+    {"hero", Hero},
+    {"give", GiveCommand},
+    {"equip", EquipCommand},
+    {"unequip", UnequipCommand},
+    {"buy", BuyCommand},
+    {"sell", SellCommand},
+    {"use-slot", UseSlotCommand},
+    {"to-belt", ToBeltCommand},
+    {"drink", DrinkCommand},
+    {"drop", DropCommand},
+    {"pickup", PickUpCommand},
 };
 
 } // namespace

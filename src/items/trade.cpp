@@ -137,6 +137,28 @@ TradeResult DrinkFromBag(CInventory& hero, CItem* stack) {
     return TradeResult::Done;
 }
 
+TradeResult PickUpItem(CItem* item, CInventory& hero, CBelt& belt, int32_t& money) {
+    if (!g_ItemManager.Contains(item)) return TradeResult::NotThere;
+    if (item->IsMoney()) {
+        money += item->value;
+        g_ItemManager.Delete(item);
+        return TradeResult::Done;
+    }
+    if (hero.Count() >= CInventory::kCapacity) return TradeResult::NoRoom;
+    if (hero.FreeWeight() < item->weight) return TradeResult::TooHeavy;
+    g_ItemManager.Take(item);
+    if (!item->IsPotion()) {
+        hero.Add(item, false);
+        return TradeResult::Done;
+    }
+    if (belt.Count() < CBelt::kSlots)
+        belt.AddCopy(*item, hero.Owner());
+    else
+        hero.Add(item, false);
+    DeleteItem(item);
+    return TradeResult::Done;
+}
+
 TradeResult DropItem(CAliveObject& creature, CInventory& inventory, CBelt* belt, CItem* item) {
     CItem* dropped = item;
     if (belt != nullptr && belt->Holds(item)) {

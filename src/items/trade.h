@@ -43,6 +43,11 @@ TradeResult PotionToBelt(CInventory& hero, CBelt& belt, CItem* stack);
 TradeResult PotionToBag(CInventory& hero, CBelt& belt, CItem* beltPotion);
 // The hero drinks one potion of a bag stack.
 TradeResult DrinkFromBag(CInventory& hero, CItem* stack);
+// The hero's pick-up of an item lying in the world, once he stands by it: money goes to `money`;
+// anything else only when the inventory has room and the free weight carries it (a potion goes to
+// the belt as a single potion while the belt has room, else into the bag). The item leaves the
+// world (and is deleted when its copy or stack carries it on); refused, it stays where it lies.
+TradeResult PickUpItem(CItem* item, CInventory& hero, CBelt& belt, int32_t& money);
 // Drops an item of the creature (bag, body or belt) to the ground at its feet raised by its mesh
 // radius; a stack gives one potion. Also the loot of a dying creature.
 TradeResult DropItem(CAliveObject& creature, CInventory& inventory, CBelt* belt, CItem* item);

@@ -1,0 +1,80 @@
+// The hero's items driven by a script the way a player would move them: a sword dropped and picked
+// up again, worn in place of the mace, a potion bought from the village head onto the belt and
+// drunk with its key, each step read back from the state line.
+#include "../platform/temp_folder.h"
+
+#include "support/game_process.h"
+#include "support/json_value.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ScriptedItems : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(LinkBuildData());
+        WriteTextFile("Game.ini", "[Video]\nMode=0\n[Misc]\nGame menu=0\nTask manager=0\n");
+    }
+    TempFolder folder;
+};
+
+// The first item of `list` with this class and sub-kind, or a null value.
+const JsonValue& Find(const JsonValue& list, int itemClass, int subKind) {
+    for (const JsonValue& item : list.Items())
+        if (item["class"].Number() == itemClass && item["subKind"].Number() == subKind) return item;
+    static const JsonValue none;
+    return none;
+}
+
+} // namespace
+
+TEST_F(ScriptedItems, ASwordIsDroppedPickedUpAndWornAndABoughtPotionIsDrunkFromTheBelt) {
+    // The new hero's list: mail 0, trousers 1, mace 2, bow 3, healing potion 4, vigour potion 5.
+    WriteTextFile("items.txt", "2 state s.txt\n"
+                               "3 give 3 4 0\n"
+                               "4 drop 6\n"
+                               "5 state s.txt\n"
+                               "25 state s.txt\n"
+                               "26 pickup 0\n"
+                               "27 unequip 2\n"
+                               "28 equip 5\n"
+                               "29 buy boss 0\n"
+                               "30 state s.txt\n"
+                               "31 use-slot 1\n"
+                               "32 state s.txt\n");
+    const GameRun run = RunGameCapturingErrors(
+        {"--headless", "--fixed-step", "50", "--seed", "7", "--frames", "34", "--script", "items.txt"});
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(run.errors.find("buy:"), std::string::npos) << run.errors;
+    const std::vector<JsonValue> lines = ReadJsonLines("s.txt");
+    ASSERT_EQ(lines.size(), 5u);
+
+    const JsonValue& start = lines[0];
+    EXPECT_EQ(start["money"].Number(), 100);
+    EXPECT_FALSE(Find(start["worn"], 3, 1).IsNull()); // the mace
+    EXPECT_EQ(start["bag"].Size(), 3u);
+    EXPECT_EQ(start["belt"].Size(), 0u);
+
+    // Dropped: the sword is in the air above the hero, then lies 1 m above the ground.
+    EXPECT_TRUE(Find(lines[1]["bag"], 3, 4).IsNull());
+    ASSERT_EQ(lines[1]["ground"].Size(), 1u);
+    EXPECT_EQ(lines[1]["ground"][0]["landed"].Number(), 0);
+    EXPECT_EQ(lines[2]["ground"][0]["landed"].Number(), 1);
+
+    // Picked up and worn in place of the mace, which went back to the bag.
+    const JsonValue& worn = lines[3];
+    EXPECT_EQ(worn["ground"].Size(), 0u);
+    EXPECT_FALSE(Find(worn["worn"], 3, 4).IsNull());
+    EXPECT_TRUE(Find(worn["worn"], 3, 1).IsNull());
+    EXPECT_FALSE(Find(worn["bag"], 3, 1).IsNull());
+    // The potion bought went to the belt and cost its buying price.
+    ASSERT_EQ(worn["belt"].Size(), 1u);
+    EXPECT_EQ(worn["belt"][0]["class"].Number(), 4);
+    EXPECT_LT(worn["money"].Number(), 100);
+    EXPECT_GT(worn["money"].Number(), 0);
+
+    // Key 1 drank it.
+    EXPECT_EQ(lines[4]["belt"].Size(), 0u);
+    EXPECT_EQ(lines[4]["money"].Number(), worn["money"].Number());
+}
