@@ -64,6 +64,7 @@ public:
     std::vector<SavedSpawnPoint> SaveSpawnPoints() const;
     bool LoadSpawnPoints(std::span<const SavedSpawnPoint> saved);
     const CSpawnList& SpawnPoints() const { return spawnList_; }
+    CSpawnList& SpawnPoints() { return spawnList_; }
 
     // Every creature but the hero, in list order; a creature whose remove request is set is removed
     // at once and the loop goes on with the one that moved into its place.
