@@ -18,6 +18,7 @@ CAliveObjectManager::~CAliveObjectManager() = default;
 
 int CAliveObjectManager::Init() {
     ReleaseAll();
+    g_Landscape.SetCreatureQuerySource(this);
     g_HeroStatistics = {};
     g_HeroStatistics.money = kStartingMoney;
     return 1;
@@ -126,6 +127,11 @@ CAliveObject* CAliveObjectManager::FindNearest(const Vector3& point, int32_t typ
 
 CAliveObject* CAliveObjectManager::At(int index) const {
     return index >= 0 && index < count_ ? creatures_[static_cast<size_t>(index)].get() : nullptr;
+}
+
+CGameObject* CAliveObjectManager::LivingCreature(int slot) const {
+    CAliveObject* creature = At(slot);
+    return creature != nullptr && creature->IsAlive() ? creature : nullptr;
 }
 
 void CAliveObjectManager::Update() {

@@ -2,7 +2,8 @@
 // creation order (the NPC list creates the hero first), with their per-frame update and drawing.
 // It is the one owner of the creatures: it creates them (Create), deletes them (Remove, ReleaseAll)
 // and nothing else keeps a creature alive. One global instance, g_AliveObjectManager.
-// The list holds at most kMaxCreatures; Create refuses more and returns null.
+// The list holds at most kMaxCreatures; Create refuses more and returns null. Init registers the
+// list with the landscape as the creatures its world queries test (slot 0, the hero, last).
 //
 // g_Hero names the hero (the creature of type GTYPE_ALIVE_HERO); it is set when the hero is loaded
 // and cleared when the creatures are released. Code that reads it tests it for null first.
@@ -14,6 +15,7 @@
 
 #include "creatures/spawn_points.h"
 #include "math/vector.h"
+#include "world/world_queries.h"
 
 #include <array>
 #include <cstdint>
@@ -23,7 +25,7 @@
 
 class CAliveObject;
 
-class CAliveObjectManager {
+class CAliveObjectManager final : public ICreatureQuerySource {
 public:
     static constexpr int kMaxCreatures = 128;
 
@@ -78,6 +80,10 @@ public:
     int Count() const { return count_; }
     // The creature in list slot `index`, or null outside 0 .. Count() - 1.
     CAliveObject* At(int index) const;
+
+    // The world queries' view of the list: its slots, and the creature of a slot while it lives.
+    int QueryCreatureCount() const override { return count_; }
+    CGameObject* LivingCreature(int slot) const override;
 
     // Seconds between spawn checks, and before the first one of an area or a loaded game.
     static constexpr float kSpawnCheckSeconds = 2.0f;

@@ -1,8 +1,10 @@
 #include "app/game_timer.h"
+#include "app/globals.h"
 #include "creatures/alive_object.h"
 #include "creatures/alive_object_manager.h"
 #include "formats/creature_file.h"
 #include "math/game_random.h"
+#include "world/landscape.h"
 
 #include <gtest/gtest.h>
 
@@ -281,6 +283,35 @@ TEST_F(AliveObjectTest, HeroRecordRestoresTheSameBytesAndStateAndRefusesADamaged
     loaded.startPosition = hero.startPosition;
     loaded.SaveHero(again);
     EXPECT_EQ(again, saved);
+}
+
+} // namespace
+
+namespace {
+
+// The manager is the creature list of the world queries: the living creatures of its slots, the
+// hero (slot 0) tested only when no other is hit, the dead never.
+TEST_F(AliveObjectTest, TheManagerFeedsTheWorldQueriesItsLivingCreatures) {
+    ASSERT_EQ(g_AliveObjectManager.Init(), 1);
+    CAliveObject* hero = g_AliveObjectManager.Create("Data/AliveObjects/Nobody/Main.obj", {0, 0, 3}, {0, 0, 9}, 1, -1);
+    CAliveObject* monster =
+        g_AliveObjectManager.Create("Data/AliveObjects/Nobody/Main.obj", {0, 0, 8}, {0, 0, 0}, 0, -1);
+    ASSERT_NE(hero, nullptr);
+    ASSERT_NE(monster, nullptr);
+    EXPECT_EQ(g_AliveObjectManager.QueryCreatureCount(), 2);
+    for (CAliveObject* c : {hero, monster}) {
+        c->centre = c->position + Vector3{0, 1, 0};
+        c->radius = 1.0f;
+    }
+    Vector3 point;
+    ASSERT_EQ(g_Landscape.SegmentQuery({0, 1, 0}, {0, 1, 20}, point, 1), 1);
+    EXPECT_EQ(g_Landscape.GetLastHit().object, monster);
+    monster->currentAction = ACTION_DEAD;
+    EXPECT_EQ(g_AliveObjectManager.LivingCreature(1), nullptr);
+    ASSERT_EQ(g_Landscape.SegmentQuery({0, 1, 0}, {0, 1, 20}, point, 1), 1);
+    EXPECT_EQ(g_Landscape.GetLastHit().object, hero);
+    g_AliveObjectManager.ReleaseAll();
+    EXPECT_EQ(g_Landscape.SegmentQuery({0, 1, 0}, {0, 1, 20}, point, 1), 0);
 }
 
 } // namespace
