@@ -1,6 +1,7 @@
 #include "app/configuration.h"
 
 #include "app/circle_tables.h"
+#include "app/debug_log.h"
 #include "formats/text.h"
 #include "platform/fs/folders.h"
 #include "platform/fs/profile.h"
@@ -13,6 +14,8 @@ GameConfig g_Config;
 namespace {
 
 constexpr size_t kValueCapacity = 128;
+// The shadow map a software renderer can afford: 1024 x 1024 (see docs/performance.md).
+constexpr int32_t kSoftwareRendererShadows = 1;
 constexpr size_t kPathCapacity = 512;
 char g_configPath[kPathCapacity + 32] = "Game.ini";
 
@@ -49,7 +52,11 @@ void ReadConfiguration(const char* fileName) {
     platform::ReadProfileString("Game", "Version", "1.0.1", c.version, sizeof c.version, g_configPath);
     c.videoMode = ReadInteger("Video", "Mode", "100");
     c.details = ReadInteger("Video", "Details", "2");
-    c.shadows = ReadInteger("Video", "Shadows", "2");
+    // Read with no default first: whether the key is there decides whether the machine may choose.
+    char shadows[kValueCapacity];
+    platform::ReadProfileString("Video", "Shadows", "", shadows, sizeof shadows, g_configPath);
+    c.shadowsInFile = shadows[0] != '\0';
+    c.shadows = c.shadowsInFile ? std::atoi(shadows) : 2;
     c.windowed = ReadInteger("Video", "Windowed", "0");
     c.audio = ReadInteger("Audio", "Audio", "1");
     c.masterVolume = ReadInteger("Audio", "Master volume", "100");
@@ -86,4 +93,15 @@ void ClampConfiguration() {
     c.effectsVolume = Clamp(c.effectsVolume, 0, 100);
     // Compared unsigned, so a negative language id is English too.
     if (static_cast<uint32_t>(c.lngId) > 1) c.lngId = 1;
+}
+
+bool ChooseShadowsForRenderer(bool softwareRenderer) {
+    GameConfig& c = g_Config;
+    if (c.shadowsInFile || !softwareRenderer || c.shadows <= kSoftwareRendererShadows) return false;
+    c.shadows = kSoftwareRendererShadows;
+    c.shadowsInFile = true;
+    WriteConfiguration();
+    DebugLog("The graphics driver draws in software: Shadows=1 written to Game.ini (Shadows=2 for the larger "
+             "shadow map)");
+    return true;
 }

@@ -16,6 +16,7 @@ struct GameConfig {
     int32_t videoMode = kDesktopVideoMode; // Video/Mode: index into the render device's video modes
     int32_t details = 2;                   // Video/Details: 0..kDetailsMaximum
     int32_t shadows = 2;                   // Video/Shadows: 0 no shadow pass, else map side Shadows x 1024
+    bool shadowsInFile = false;            // Video/Shadows was in the file: a choice the game keeps
     int32_t windowed = 0;                  // Video/Windowed: non-zero runs in a window
     int32_t audio = 1;                     // Audio/Audio: 0 switches all sound off
     int32_t masterVolume = 100;            // Audio/Master volume: 0..100 percent
@@ -39,3 +40,7 @@ void ReadConfiguration(const char* fileName);
 bool WriteConfiguration();
 // Details and Shadows to 0..their maximum, volumes to 0..100, Lng ID to 0 or 1 (compared unsigned).
 void ClampConfiguration();
+// The machine's default for Shadows when the file held none: on a software renderer, which cannot
+// afford the 2048 x 2048 shadow map, Shadows 1 is written into the file and the log says so. A
+// Shadows value read from the file is always kept. Returns whether it changed the setting.
+bool ChooseShadowsForRenderer(bool softwareRenderer);

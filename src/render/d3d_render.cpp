@@ -111,6 +111,8 @@ int CD3DRender::CreateDevice(int windowed) {
         ShowRenderError("Could not create Direct3DDevice9!");
         return kFailed;
     }
+    // Before the shadow targets are made at their side.
+    ChooseShadowsForRenderer(device->GetCaps().softwareRenderer);
     return CreateDeviceOn(std::move(device));
 }
 

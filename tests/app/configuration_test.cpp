@@ -3,7 +3,9 @@
 #include "app/configuration.h"
 
 #include <cmath>
+#include <cstdio>
 #include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -110,6 +112,34 @@ TEST_F(Configuration, CircleTablesAreUnitCirclesThatClose) {
     }
     for (int i = 1; i < 34; ++i)
         EXPECT_NEAR(std::hypot(t.flatDisc[i].x, t.flatDisc[i].y), 1.0f, 1e-5f) << i;
+}
+
+// Shadows is the machine's to choose only while the file has no value for it.
+TEST_F(Configuration, ASoftwareRendererChoosesShadows1OnlyWhenTheFileHoldsNone) {
+    struct Case {
+        const char* file;
+        bool software;
+        int32_t expected;
+    } cases[] = {
+        {"", true, 1},
+        {"", false, 2},
+        {"[Video]\nShadows=2\n", true, 2},
+        {"[Video]\nShadows=0\n", true, 0},
+        {"[Video]\nDetails=1\n", true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + (c.software ? " software" : " hardware"));
+        std::remove("Game.ini");
+        if (c.file[0] != '\0') WriteTextFile("Game.ini", c.file);
+        ReadConfiguration("Game.ini");
+        const int32_t read = g_Config.shadows;
+        EXPECT_EQ(ChooseShadowsForRenderer(c.software), c.expected != read);
+        EXPECT_EQ(g_Config.shadows, c.expected);
+        // What was chosen is in the file, so the next start keeps it.
+        ReadConfiguration("Game.ini");
+        EXPECT_EQ(g_Config.shadows, c.expected);
+        EXPECT_FALSE(ChooseShadowsForRenderer(c.software));
+    }
 }
 
 } // namespace

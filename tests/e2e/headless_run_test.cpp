@@ -21,14 +21,25 @@ TEST_F(HeadlessRun, HundredFramesExitCleanlyAndWriteTheResolvedSettings) {
     WriteTextFile("debug.txt", "old run\n");
     ASSERT_EQ(RunGame({"--headless", "--frames", "100"}), 0);
     const std::string ini = ReadTextFile("Game.ini");
+    const std::string log = ReadTextFile("debug.txt");
+    // Without a Shadows key the machine chooses: 1 where the driver draws in software (and says so).
+    const bool software = log.find("draws in software: Shadows=1 written") != std::string::npos;
     // The offscreen driver offers the common modes; the desktop stands at 1024 x 768, index 2.
     for (const char* line :
-         {"Mode=2\r\n", "Details=2\r\n", "Shadows=2\r\n", "Master volume=100\r\n", "Music volume=100\r\n",
-          "Effects volume=100\r\n", "Lng ID=1\r\n", "Windowed=1\r\n", "My key=kept\r\n"})
+         {"Mode=2\r\n", "Details=2\r\n", software ? "Shadows=1\r\n" : "Shadows=2\r\n", "Master volume=100\r\n",
+          "Music volume=100\r\n", "Effects volume=100\r\n", "Lng ID=1\r\n", "Windowed=1\r\n", "My key=kept\r\n"})
         EXPECT_NE(ini.find(line), std::string::npos) << line << " in\n" << ini;
-    const std::string log = ReadTextFile("debug.txt");
     EXPECT_EQ(log.find("old run"), std::string::npos);
     EXPECT_NE(log.find("Create window OK\n"), std::string::npos) << log;
+}
+
+TEST_F(HeadlessRun, APlayersShadowsSettingIsKeptOnAnyRenderer) {
+    for (const char* shadows : {"0", "2"}) {
+        WriteTextFile("Game.ini", std::string("[Video]\nShadows=") + shadows + "\n[Misc]\nDebug out=1\n");
+        ASSERT_EQ(RunGame({"--headless", "--frames", "3"}), 0);
+        EXPECT_NE(ReadTextFile("Game.ini").find(std::string("Shadows=") + shadows + "\n"), std::string::npos);
+        EXPECT_EQ(ReadTextFile("debug.txt").find("draws in software"), std::string::npos);
+    }
 }
 
 TEST_F(HeadlessRun, WithoutGameIniTheFileIsCreatedAndNoLogIsWritten) {

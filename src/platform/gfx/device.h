@@ -44,6 +44,8 @@ struct DeviceCaps {
     uint32_t maxTextureBlendStages = 0;
     uint32_t maxSimultaneousTextures = 0;
     bool bumpEnvMap = false;
+    // The driver draws on the processor (Mesa's llvmpipe and the like): every pixel costs frame time.
+    bool softwareRenderer = false;
 };
 
 // What reached the device since the last ResetCounters (Present does not reset them).

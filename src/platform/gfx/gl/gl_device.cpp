@@ -129,6 +129,14 @@ SDL_Window* SharedHiddenWindow(uint32_t width, uint32_t height) {
     return window;
 }
 
+// The renderer strings of the drivers that rasterise on the processor.
+bool IsSoftwareRenderer(const char* renderer) {
+    if (renderer == nullptr) return false;
+    for (const char* name : {"llvmpipe", "softpipe", "Software Rasterizer", "SwiftShader"})
+        if (std::strstr(renderer, name) != nullptr) return true;
+    return false;
+}
+
 GlTargetSurface* AsTarget(Surface* surface) {
     return dynamic_cast<GlTargetSurface*>(surface);
 }
@@ -181,6 +189,7 @@ std::unique_ptr<GlDevice> GlDevice::Create(const DeviceParams& params, std::stri
 GlDevice::GlDevice(Token, const DeviceParams& params, SDL_Window* window, bool hiddenWindow, SDL_GLContext context)
     : Device(params), window_(window), hiddenWindow_(hiddenWindow), context_(context) {
     s3tc_ = epoxy_has_gl_extension("GL_EXT_texture_compression_s3tc");
+    softwareRenderer_ = IsSoftwareRenderer(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glProvokingVertex(GL_FIRST_VERTEX_CONVENTION); // flat shading takes the first vertex
@@ -231,6 +240,12 @@ GlDevice::~GlDevice() {
     glDeleteBuffers(1, &constantBuffer_);
     glDeleteVertexArrays(1, &vertexArray_);
     SDL_GL_DeleteContext(context_);
+}
+
+DeviceCaps GlDevice::GetCaps() const {
+    DeviceCaps caps = Device::GetCaps();
+    caps.softwareRenderer = softwareRenderer_;
+    return caps;
 }
 
 bool GlDevice::MakeDefaultTargets() {

@@ -27,6 +27,7 @@ public:
     GlDevice(Token, const DeviceParams& params, SDL_Window* window, bool hiddenWindow, SDL_GLContext context);
     ~GlDevice() override;
 
+    DeviceCaps GetCaps() const override;
     uint32_t GeneratedProgramCount() const override { return static_cast<uint32_t>(ffPrograms_.size()); }
 
     std::unique_ptr<Texture> CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage,
@@ -69,6 +70,7 @@ private:
     bool hiddenWindow_ = false;
     SDL_GLContext context_ = nullptr;
     bool s3tc_ = false;
+    bool softwareRenderer_ = false;
 
     std::unique_ptr<GlTargetSurface> backBuffer_;
     std::unique_ptr<GlTargetSurface> depth_;
