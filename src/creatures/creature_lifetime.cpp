@@ -35,3 +35,12 @@ void ForgetCreature(const CAliveObject& leaving) {
     g_GameScreen.Cursor().Forget(&leaving);
     g_Landscape.ReplaceNpc(&leaving, nullptr);
 }
+
+void ForgetItem(const CItem& leaving) {
+    for (int i = 0; i < g_AliveObjectManager.Count(); ++i) {
+        CAliveObject& creature = *g_AliveObjectManager.At(i);
+        if (creature.savedTargetItem == &leaving) creature.savedTargetItem = nullptr;
+        if (creature.targetItem == &leaving) creature.targetItem = nullptr;
+    }
+    g_GameScreen.Cursor().Forget(&leaving);
+}

@@ -1,6 +1,7 @@
 #include "items/item_manager.h"
 
 #include "app/globals.h"
+#include "creatures/creature_lifetime.h"
 #include "math/intersect.h"
 #include "render/camera.h"
 #include "render/d3d_render.h"
@@ -50,6 +51,7 @@ bool CItemManager::Contains(const CItem* item) const {
 void CItemManager::Take(CItem* item) {
     const int index = IndexOf(item);
     if (index == -1) return;
+    ForgetItem(*item);
     std::copy(items_.begin() + index + 1, items_.begin() + count_, items_.begin() + index);
     items_[static_cast<size_t>(--count_)] = nullptr;
     item->place = ITEM_PLACE_BAG;
@@ -62,6 +64,8 @@ void CItemManager::Delete(CItem* item) {
 }
 
 void CItemManager::ReleaseAll() {
+    for (int i = 0; i < count_; ++i)
+        ForgetItem(*items_[static_cast<size_t>(i)]);
     for (int i = 0; i < count_; ++i) {
         DeleteItem(items_[static_cast<size_t>(i)]);
         items_[static_cast<size_t>(i)] = nullptr;

@@ -20,11 +20,10 @@ int32_t g_currentSaveSlot = -1;
 
 namespace {
 
-// The lens of the main camera, and the planes of both cameras.
-constexpr float kFieldOfView = 0.5235988f; // 30 degrees
-constexpr float kAspect = 1.1f;
-constexpr float kNearDistance = 1.0f;
-constexpr float kFarDistance = 200.0f;
+constexpr float kFieldOfView = CGameSession::kMainFieldOfView;
+constexpr float kAspect = CGameSession::kMainAspect;
+constexpr float kNearDistance = CGameSession::kNearDistance;
+constexpr float kFarDistance = CGameSession::kFarDistance;
 
 constexpr FrameStep kUpdateOrder[] = {
     STEP_BEGIN_BATCH,           STEP_HERO_UPDATE,

@@ -108,6 +108,12 @@ public:
 
     void SetStepObserver(FrameStepObserver observer) { stepObserver = observer; }
 
+    // The lens of the main camera, and the planes of both cameras.
+    static constexpr float kMainFieldOfView = 0.5235988f; // 30 degrees
+    static constexpr float kMainAspect = 1.1f;
+    static constexpr float kNearDistance = 1.0f;
+    static constexpr float kFarDistance = 200.0f;
+
     // Game time between automatic saves, seconds.
     static constexpr float kAutosaveInterval = 30.0f;
 

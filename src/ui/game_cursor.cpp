@@ -3,8 +3,12 @@
 #include "app/game_timer.h"
 #include "app/globals.h"
 #include "app/input_state.h"
+#include "creatures/alive_object.h"
+#include "creatures/alive_object_manager.h"
+#include "creatures/creature_hooks.h"
 #include "creatures/enumerations.h"
 #include "creatures/game_object.h"
+#include "items/item_manager.h"
 #include "render/d3d_render.h"
 #include "session/game_session.h"
 #include "ui/game_screen.h"
@@ -119,10 +123,15 @@ void CGameCursor::Update() {
         g_Landscape.PickTerrainUnderCursor(*camera, terrainPoint_);
         Vector3 objectPoint;
         object_ = g_Landscape.PickObjectUnderCursor(*camera, objectPoint);
+        item_ = g_ItemManager.PickUnderMouse(camera->Eye(), terrainPoint_);
     }
+    // The hero never blocks the ground under his own feet.
+    if (g_Hero != nullptr) ReleaseWayPoints(*g_Hero);
     terrainFlag_ = g_Landscape.GetWayPointValue(terrainPoint_);
+    if (g_Hero != nullptr) ClaimWayPoints(*g_Hero);
 
     situation.overInterface = g_GameScreen.MouseOverInterface();
+    situation.heroDead = g_Hero != nullptr && g_Hero->IsDead() ? 1 : 0;
     situation.itemUnderMouse = item_ != nullptr ? 1 : 0;
     situation.terrainBlocked = terrainFlag_;
     if (object_ != nullptr) {
