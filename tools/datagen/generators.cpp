@@ -12,6 +12,7 @@ void GenerateMonsterPlaces(DataTree& tree);
 void GenerateCursors(DataTree& tree);
 void GenerateItems(DataTree& tree);
 void GenerateCreatures(DataTree& tree);
+void GenerateStaticObjects(DataTree& tree);
 
 namespace {
 constexpr Generator kGenerators[] = {
@@ -24,6 +25,7 @@ constexpr Generator kGenerators[] = {
     {"cursors", GenerateCursors},
     {"items", GenerateItems},
     {"creatures", GenerateCreatures},
+    {"static objects", GenerateStaticObjects},
     // Collects the translations the generators above added.
     {"language", GenerateLanguageTable, true},
 };

@@ -1,5 +1,7 @@
 #include "walkable_map.h"
 
+#include "objects/object_layout.h"
+
 #include <array>
 #include <deque>
 #include <mutex>
@@ -13,8 +15,9 @@ constexpr int kSide = static_cast<int>(kWayPointsSide);
 std::vector<uint8_t> BuildWayPoints(int area) {
     const AreaTerrain& terrain = TerrainOf(area);
     std::vector<uint8_t> wayPoints = terrain.WayPoints();
-    // The static objects' footprints go in here, before the check, so that no building or fence
-    // cuts a planned place off.
+    // The static objects' footprints go in before the check, so that no building or fence cuts a
+    // planned place off.
+    StampObjectFootprints(area, wayPoints);
     const std::vector<area_plan::NamedPoint> mustReach = area_plan::MustReachPoints(terrain.Plan());
     KeepStartRegion(terrain, mustReach, wayPoints);
     return wayPoints;
