@@ -245,10 +245,10 @@ void CGameSession::RunStep(FrameStep step) {
             g_Landscape.DrawTerrain(nullptr, MatrixIdentity());
         break;
     case STEP_DRAW_STATIC_OBJECTS_FIRST:
-        g_Landscape.DrawStaticObjects(false);
+        g_Landscape.DrawStaticObjects(nullptr);
         break;
     case STEP_DRAW_TRUNKS:
-        g_Landscape.DrawTreeTrunks(false);
+        g_Landscape.DrawTreeTrunks(nullptr);
         break;
     case STEP_DRAW_STATIC_OBJECTS_SECOND:
         g_Landscape.DrawStaticObjectEffects();

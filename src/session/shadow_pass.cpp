@@ -80,12 +80,12 @@ void CGameSession::DrawShadowLayers() {
     g_Landscape.DrawTerrainShadow();
 
     device.SetRenderState(gfx::RS_TEXTUREFACTOR, grey);
-    g_Landscape.DrawTreeTrunks(true);
+    g_Landscape.DrawTreeTrunks(&lightCamera);
     gfx::Texture* layer1 = g_Render.ShadowTarget(kShadowLayer1);
     gfx::Texture* layer2 = g_Render.ShadowTarget(kShadowLayer2);
     CopyShadowLayer(device, work, layer1);
     const int drawnBefore = g_Render.ShadowPrimitives();
-    g_Landscape.DrawStaticObjects(true);
+    g_Landscape.DrawStaticObjects(&lightCamera);
     // Nothing drawn since layer 1 (no static object near): layer 2 is the same picture, copied at
     // its own size, which costs a quarter of scaling the work target down again.
     CopyShadowLayer(device, g_Render.ShadowPrimitives() == drawnBefore ? layer1 : work, layer2);

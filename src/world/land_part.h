@@ -45,9 +45,10 @@ public:
     void ReleaseStaticObjects();
     // Every tree, then every static object.
     void UpdateObjects(const StaticObjectFrame& frame);
-    void DrawStaticObjects(bool shadowPass);
+    // `shadowView`: the light camera in the shadow pass, null in the main pass.
+    void DrawStaticObjects(const CCamera* shadowView);
     void DrawStaticObjectEffects();
-    void DrawTreeTrunks(bool shadowPass);
+    void DrawTreeTrunks(const CCamera* shadowView);
 
     static constexpr uint32_t kMaxTrees = 100;
     static constexpr uint32_t kMaxStaticObjects = 256;

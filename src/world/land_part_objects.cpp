@@ -75,17 +75,17 @@ void CLandPart::UpdateObjects(const StaticObjectFrame& frame) {
         staticObjects[i]->UpdateObject(frame);
 }
 
-void CLandPart::DrawStaticObjects(bool shadowPass) {
+void CLandPart::DrawStaticObjects(const CCamera* shadowView) {
     for (uint32_t i = 0; i < staticCount; ++i)
-        staticObjects[i]->DrawObject(shadowPass);
+        staticObjects[i]->DrawObject(shadowView);
 }
 
 void CLandPart::DrawStaticObjectEffects() {
     for (uint32_t i = 0; i < staticCount; ++i)
-        if (staticObjects[i]->DrawnIn(false)) staticObjects[i]->DrawObjectEffects();
+        if (staticObjects[i]->DrawnIn(nullptr)) staticObjects[i]->DrawObjectEffects();
 }
 
-void CLandPart::DrawTreeTrunks(bool shadowPass) {
+void CLandPart::DrawTreeTrunks(const CCamera* shadowView) {
     for (uint32_t i = 0; i < treeCount; ++i)
-        trees[i]->DrawTrunk(shadowPass);
+        trees[i]->DrawTrunk(shadowView);
 }

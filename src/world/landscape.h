@@ -163,11 +163,12 @@ public:
     void DrawWater(const CCamera& camera, uint32_t gameTime, const Colour& ambient, float sunIntensity) const;
     // Terrain of the visible parts near the shadow focus into the shadow map.
     void DrawTerrainShadow() const;
-    // The static objects of the visible parts (in the shadow pass also those near the shadow focus),
-    // their light-map and self-illumination overlays, and the tree trunks.
-    void DrawStaticObjects(bool shadowPass) const;
+    // The static objects of the visible parts (in the shadow pass, given the light camera as
+    // `shadowView`, also those near the shadow focus), their light-map and self-illumination
+    // overlays, and the tree trunks.
+    void DrawStaticObjects(const CCamera* shadowView) const;
     void DrawStaticObjectEffects() const;
-    void DrawTreeTrunks(bool shadowPass) const;
+    void DrawTreeTrunks(const CCamera* shadowView) const;
 
     // The hero the restorers and teleports watch, and the teleport menu; null for none. The
     // registrant clears its registration before the object goes away.

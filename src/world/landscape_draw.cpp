@@ -203,11 +203,12 @@ void EndObjectPass(bool shadowPass) {
 
 } // namespace
 
-void CLandscape::DrawStaticObjects(bool shadowPass) const {
+void CLandscape::DrawStaticObjects(const CCamera* shadowView) const {
     if (partCount_ == 0 || g_Render.GetDevice() == nullptr) return;
+    const bool shadowPass = shadowView != nullptr;
     BeginObjectPass(shadowPass, shadowPass ? 0 : 1);
     for (uint32_t i = 0; i < innerPartCount_; ++i)
-        if (innerParts_[i]->visible != 0) innerParts_[i]->DrawStaticObjects(shadowPass);
+        if (innerParts_[i]->visible != 0) innerParts_[i]->DrawStaticObjects(shadowView);
     EndObjectPass(shadowPass);
 }
 
@@ -217,11 +218,12 @@ void CLandscape::DrawStaticObjectEffects() const {
         if (innerParts_[i]->visible != 0) innerParts_[i]->DrawStaticObjectEffects();
 }
 
-void CLandscape::DrawTreeTrunks(bool shadowPass) const {
+void CLandscape::DrawTreeTrunks(const CCamera* shadowView) const {
     if (partCount_ == 0 || g_Render.GetDevice() == nullptr) return;
+    const bool shadowPass = shadowView != nullptr;
     BeginObjectPass(shadowPass, 1);
     for (uint32_t i = 0; i < innerPartCount_; ++i)
-        if (innerParts_[i]->visible != 0) innerParts_[i]->DrawTreeTrunks(shadowPass);
+        if (innerParts_[i]->visible != 0) innerParts_[i]->DrawTreeTrunks(shadowView);
     EndObjectPass(shadowPass);
 }
 

@@ -137,13 +137,15 @@ void CStaticObject::UpdateRestorer(const StaticObjectFrame& frame) {
     if (flame != nullptr) flame->SetLit(false);
 }
 
-bool CStaticObject::DrawnIn(bool shadowPass) const {
-    return mesh != nullptr && (visible != 0 || (shadowPass && secondDistance <= kShadowReach));
+bool CStaticObject::DrawnIn(const CCamera* shadowView) const {
+    if (mesh == nullptr) return false;
+    if (shadowView == nullptr) return visible != 0;
+    return (visible != 0 || secondDistance <= kShadowReach) && shadowView->SphereVisible(centre, radius) != 0;
 }
 
-void CStaticObject::DrawObject(bool shadowPass) {
-    if (!DrawnIn(shadowPass)) return;
-    if (!shadowPass) g_Render.SetTextureById(textureIds[0], alphaTexture);
+void CStaticObject::DrawObject(const CCamera* shadowView) {
+    if (!DrawnIn(shadowView)) return;
+    if (shadowView == nullptr) g_Render.SetTextureById(textureIds[0], alphaTexture);
     DrawFixed();
 }
 

@@ -49,13 +49,14 @@ public:
     void Place(const Vector3& position, const Vector3& target);
 
     void UpdateObject(const StaticObjectFrame& frame);
-    // First pass: the object's mesh. In the shadow pass objects near the shadow focus are drawn
-    // even when out of view.
-    void DrawObject(bool shadowPass);
+    // First pass: the object's mesh. `shadowView` is the light camera in the shadow pass (null in
+    // the main pass): there objects near the shadow focus are drawn even when out of view, and
+    // objects the light camera cannot see, which would leave no mark, are skipped.
+    void DrawObject(const CCamera* shadowView);
     // Second pass: the light-map and self-illumination overlays (none are drawn yet).
     void DrawObjectEffects();
     // Whether the first pass draws the object this frame.
-    bool DrawnIn(bool shadowPass) const;
+    bool DrawnIn(const CCamera* shadowView) const;
 
     // The ray from `origin` towards `end` against the collision model (1060), after a test of the
     // mesh's box; `closest` asks for the nearest triangle. True on a hit, with its world point.

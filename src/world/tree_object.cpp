@@ -51,10 +51,10 @@ void CTreeObject::Release() {
     CStaticObject::Release();
 }
 
-void CTreeObject::DrawTrunk(bool shadowPass) {
+void CTreeObject::DrawTrunk(const CCamera* shadowView) {
     gfx::Device* device = g_Render.GetDevice();
-    if (!DrawnIn(shadowPass) || !trunkBuffer || device == nullptr || !mesh->EnsureDeviceBuffers(device)) return;
-    if (!shadowPass) {
+    if (!DrawnIn(shadowView) || !trunkBuffer || device == nullptr || !mesh->EnsureDeviceBuffers(device)) return;
+    if (shadowView == nullptr) {
         g_Render.SetTextureById(textureIds[0], 0);
         g_Render.SetMaterial(material, 0);
     }

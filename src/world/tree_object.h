@@ -22,8 +22,8 @@ public:
 
     void Load(const char* path) override;
     void Release() override;
-    // The trunk pass: the trunk buffer with the tree's texture and material.
-    void DrawTrunk(bool shadowPass);
+    // The trunk pass: the trunk buffer with the tree's texture and material (see DrawObject).
+    void DrawTrunk(const CCamera* shadowView);
 
     // The trunk variant 0..3 this tree drew.
     int32_t trunkVariant = 0;
