@@ -276,6 +276,7 @@ void CGameSession::RunStep(FrameStep step) {
         break;
     case STEP_DRAW_ITEM_SHADOWS:
         if (activeCamera != nullptr) g_ItemManager.DrawShadows(*activeCamera);
+        g_GameScreen.Cursor().DrawClickMarker();
         break;
     case STEP_DRAW_ITEMS:
         if (activeCamera != nullptr) g_ItemManager.DrawIcons(*activeCamera);

@@ -10,6 +10,7 @@
 #include "creatures/game_object.h"
 #include "items/item_manager.h"
 #include "render/d3d_render.h"
+#include "render/primitives.h"
 #include "session/game_session.h"
 #include "ui/game_screen.h"
 #include "world/landscape.h"
@@ -20,6 +21,11 @@
 namespace {
 
 constexpr const char* kSheetPath = "Data/Interface/Cursors/Cursors.dds";
+constexpr const char* kMarkerPath = "Data/Interface/Cursors/ClickMarker.dds";
+// The marker ring's half width on the ground, its lift over the terrain and its pulse.
+constexpr float kMarkerHalfSize = 0.7f;
+constexpr float kMarkerLift = 0.08f;
+constexpr uint32_t kMarkerPulseMs = 600;
 constexpr int32_t kArrowSprite = 5;
 // The deck may lie this much behind the terrain point and still be walked on.
 constexpr float kBridgeDeckTolerance = 0.1f;
@@ -92,6 +98,7 @@ CursorPicture CursorPictureFor(int32_t kind, uint32_t milliseconds, int32_t mx, 
 
 int CGameCursor::Init() {
     textureId_ = g_Render.LoadTexture(kSheetPath, 1);
+    markerTextureId_ = g_Render.LoadTexture(kMarkerPath, 1);
     largeArrow_.Setup(textureId_, kSheetSide, 0, 384, 96, 128);
     for (int i = 0; i < kFrames; ++i) {
         const float step = 32.0f * static_cast<float>(i);
@@ -108,8 +115,10 @@ int CGameCursor::Init() {
 }
 
 void CGameCursor::Release() {
-    if (textureId_ != -1) g_Render.ReleaseTexture(textureId_);
-    textureId_ = -1;
+    for (int* id : {&textureId_, &markerTextureId_}) {
+        if (*id != -1) g_Render.ReleaseTexture(*id);
+        *id = -1;
+    }
     ClearPicks();
 }
 
@@ -161,6 +170,25 @@ void CGameCursor::Draw(float fadeLevel) {
         CursorPictureFor(kind_, g_GameTimer.RealClock(), g_Input.mouseX, g_Input.mouseY, alpha);
     CSprite& sprite = picture.sprite == kArrowSprite ? largeArrow_ : animations_[picture.sprite][picture.frame];
     sprite.Draw(picture.x0, picture.y0, picture.x1, picture.y1, picture.colour);
+}
+
+void CGameCursor::DrawClickMarker() const {
+    if (g_Hero == nullptr || g_Hero->currentAction != ACTION_MOVE || !g_Hero->playerControlled) return;
+    const Vector3 at = g_Hero->targetPosition;
+    // Each corner on the ground under it, so the ring follows a slope instead of cutting into it.
+    Vector3 corners[4] = {{at.x - kMarkerHalfSize, 0, at.z + kMarkerHalfSize},
+                          {at.x - kMarkerHalfSize, 0, at.z - kMarkerHalfSize},
+                          {at.x + kMarkerHalfSize, 0, at.z + kMarkerHalfSize},
+                          {at.x + kMarkerHalfSize, 0, at.z - kMarkerHalfSize}};
+    for (Vector3& corner : corners)
+        corner.y = g_Landscape.GetHeight(corner) + kMarkerLift;
+    // A soft pulse between half and full strength.
+    const uint32_t phase = g_GameTimer.RealClock() % kMarkerPulseMs;
+    const uint32_t folded = phase < kMarkerPulseMs / 2 ? phase : kMarkerPulseMs - phase;
+    const uint32_t alpha = 128 + 127 * folded / (kMarkerPulseMs / 2);
+    const uint32_t colour = Argb(alpha, 120, 255, 120);
+    const uint32_t colours[4] = {colour, colour, colour, colour};
+    DrawQuad3D(corners, colours, markerTextureId_);
 }
 
 void CGameCursor::Forget(const CGameObject* object) {

@@ -64,14 +64,18 @@ public:
     static constexpr int kAnimations = 5;
     static constexpr int kSheetSide = 512;
 
-    // Loads "Data/Interface/Cursors/Cursors.dds" (one mip level) and sets up every sprite; a missing
-    // sheet leaves the texture id -1 and the cursor draws untextured. Returns 1.
+    // Loads "Data/Interface/Cursors/Cursors.dds" (one mip level) and sets up every sprite, and the
+    // click marker "Data/Interface/Cursors/ClickMarker.dds"; a missing picture leaves its texture id
+    // -1 and draws untextured. Returns 1.
     int Init();
     void Release();
     // The picks and the kind of this frame.
     void Update();
     // The cursor sprite, at `fadeLevel` (0..100) of the game screen.
     void Draw(float fadeLevel);
+    // The click marker: a pulsing ring lying on the ground at the point the hero walks to, drawn in
+    // the scene with the ground decals while he walks there.
+    void DrawClickMarker() const;
     void SetShown(int32_t shown) { shown_ = shown; }
 
     int32_t Kind() const { return kind_; }
@@ -92,6 +96,7 @@ private:
     bool BridgeDeckInFront(const CCamera& camera, CStaticObject& bridge) const;
 
     int textureId_ = -1;
+    int markerTextureId_ = -1;
     int32_t kind_ = CURSOR_NOTHING;
     int32_t shown_ = 1;
     CGameObject* object_ = nullptr;
