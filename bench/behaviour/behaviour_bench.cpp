@@ -78,7 +78,8 @@ void Populate(std::vector<CAliveObject*>& chasers) {
     auto spawnPoints = g_AliveObjectManager.SpawnPoints().Points();
     for (int i = 1; i < kCreatures; ++i) {
         const Vector3& at = places[static_cast<size_t>(i - 1)];
-        CAliveObject* c = g_AliveObjectManager.Create(kMonsters[i % std::size(kMonsters)], at, at + Vector3{0, 0, 1}, 0, 1);
+        CAliveObject* c =
+            g_AliveObjectManager.Create(kMonsters[i % std::size(kMonsters)], at, at + Vector3{0, 0, 1}, 0, 1);
         if (c == nullptr) break;
         if (i % 3 == 1) {
             chasers.push_back(c); // walks after its quarry; no home to go back to
