@@ -1,7 +1,8 @@
 // CPathSearch: the bounded A* search over a way points map (8-connected cells of half a pixel).
 // One instance, owned by the landscape, serves every search of the program; searches run one at a
 // time and each overwrites the previous result. The search is bounded twice, by 200 open entries
-// and by paths under 100 steps, so a frame with many creatures planning stays short; it may
+// and by paths under 100 steps; a search whose open list stays short can still flood a long strip
+// of ground before it gives up, so callers that share a frame also pass a work limit. It may
 // return a path that is not the shortest (the heuristic prefers straight expansions, and a
 // diagonal step may squeeze between two blocked cells that touch at a corner). Creatures rely on
 // exactly these paths, so the bounds and the tie rules are part of the behaviour.
