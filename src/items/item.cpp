@@ -18,7 +18,9 @@ constexpr float kShadowLift = 0.2f;
 void SetQuad(DirectVertex (&quad)[4], const Vector3& centre, const Vector3& axis, float halfSize) {
     const float corners[4][2] = {
         {halfSize, halfSize}, {halfSize, -halfSize}, {-halfSize, halfSize}, {-halfSize, -halfSize}};
-    const float uv[4][2] = {{0, 0}, {0, 1}, {1, 0}, {1, 1}};
+    // The camera-facing basis has x to the left and y downwards on the screen, so the corner at
+    // (+, +) shows the texture's bottom right.
+    const float uv[4][2] = {{1, 1}, {1, 0}, {0, 1}, {0, 0}};
     for (int i = 0; i < 4; ++i)
         quad[i] = {corners[i][0], corners[i][1], 0.0f,     kWhite, uv[i][0], uv[i][1],
                    centre.x,      centre.y,      centre.z, axis.x, axis.y,   axis.z};

@@ -225,11 +225,22 @@ constexpr Painter kPainters[16] = {Face, Hair,  Skin,  Tunic, Sleeve, Trousers, 
 
 } // namespace
 
+namespace {
+// A margin of a texel and a half keeps filtering inside the cell.
+constexpr float kCellMargin = 1.5f / kCreatureTextureSize;
+constexpr float kHandShare = 0.25f;
+} // namespace
+
 AtlasRect CellRect(CreatureCell cell) {
-    // A half-texel margin keeps filtering inside the cell.
-    AtlasRect r = AtlasCell(kCells, kCells, cell);
-    const float margin = 1.5f / kCreatureTextureSize;
-    return {r.u0 + margin, r.v0 + margin, r.u1 - margin, r.v1 - margin};
+    const AtlasRect r = AtlasCell(kCells, kCells, cell);
+    const float bottom = cell == CELL_SKIN ? r.v1 - (r.v1 - r.v0) * kHandShare : r.v1;
+    return {r.u0 + kCellMargin, r.v0 + kCellMargin, r.u1 - kCellMargin, bottom - kCellMargin};
+}
+
+AtlasRect HandRect() {
+    const AtlasRect r = AtlasCell(kCells, kCells, CELL_SKIN);
+    return {r.u0 + kCellMargin, r.v1 - (r.v1 - r.v0) * kHandShare + kCellMargin, r.u1 - kCellMargin,
+            r.v1 - kCellMargin};
 }
 
 RgbImage PaintCreatureTexture(const CreaturePalette& palette, const CreatureTextureStyle& style, uint32_t seed) {

@@ -19,8 +19,9 @@ class BodyBuilder {
 public:
     BodyBuilder(const Skeleton& s, const HumanoidLook& look) : s_(s), look_(look), h_(look.height) {}
 
-    void Add(ModelMesh part, const std::string& bone, CreatureCell cell) {
-        mesh_.Append(part.MapToAtlas(CellRect(cell)).SetBone(s_.Require(bone)));
+    void Add(ModelMesh part, const std::string& bone, CreatureCell cell) { Add(std::move(part), bone, CellRect(cell)); }
+    void Add(ModelMesh part, const std::string& bone, const AtlasRect& rect) {
+        mesh_.Append(part.MapToAtlas(rect).SetBone(s_.Require(bone)));
     }
     void Limb(const std::string& from, const std::string& to, float radius, const std::string& bone, CreatureCell cell,
               const Vector3& toOffset = {}) {
@@ -190,7 +191,7 @@ void BodyBuilder::Arms() {
         Add(MakeSphere(handR, 7, 4)
                 .Scale({0.8f, 1.2f, 1.0f})
                 .Translate(Joint(s_, "hand" + side) - Vector3{0, 0.035f * h_, 0}),
-            "hand" + side, flame ? CELL_GLOW : (look_.bony ? CELL_BONE : CELL_SKIN));
+            "hand" + side, flame ? CellRect(CELL_GLOW) : (look_.bony ? CellRect(CELL_BONE) : HandRect()));
         if (look_.armour) {
             const float sx = side == ".L" ? -1.0f : 1.0f;
             Add(MakeSphere(0.062f * h_ * look_.shoulders, kSegments, 4)

@@ -18,7 +18,7 @@ HeroRig ItemHeroRig() {
     rig.arms = {CellRect(CELL_SLEEVE)};
     rig.legs = {CellRect(CELL_TROUSERS)};
     rig.feet = {CellRect(CELL_LEATHER)};
-    rig.hands = {CellRect(CELL_SKIN)};
+    rig.hands = {HandRect()};
     return rig;
 }
 
