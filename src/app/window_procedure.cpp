@@ -10,6 +10,7 @@ InputState g_Input;
 namespace {
 
 HeroControlledQuery g_heroControlled = nullptr;
+BeltKeyHandler g_beltKey = nullptr;
 
 bool HeroControlled() {
     return g_heroControlled != nullptr && g_heroControlled();
@@ -88,12 +89,17 @@ void KeyUp(uint32_t key) {
     if (!HeroControlled()) return;
     if (key == 'F') g_Input.autoCamera = !g_Input.autoCamera;
     if (key == 'R') g_Input.alwaysRun = !g_Input.alwaysRun;
+    if (key >= '1' && key <= '8' && g_beltKey != nullptr) g_beltKey(static_cast<int>(key - '1'));
 }
 
 } // namespace
 
 void SetHeroControlledQuery(HeroControlledQuery query) {
     g_heroControlled = query;
+}
+
+void SetBeltKeyHandler(BeltKeyHandler handler) {
+    g_beltKey = handler;
 }
 
 void GameWindowProcedure(const WindowMessage& m) {

@@ -11,3 +11,8 @@ void GameWindowProcedure(const WindowMessage& message);
 // provides the answer; without one there is no hero and the game keys do nothing.
 using HeroControlledQuery = bool (*)();
 void SetHeroControlledQuery(HeroControlledQuery query);
+
+// Keys "1" to "8" released while the hero is controlled use belt slot 0 to 7; the belt's owner
+// provides the call. Without one the keys do nothing.
+using BeltKeyHandler = void (*)(int slot);
+void SetBeltKeyHandler(BeltKeyHandler handler);

@@ -5,7 +5,9 @@
 #include "app/game_timer.h"
 #include "app/globals.h"
 #include "app/random_seed.h"
+#include "app/window_procedure.h"
 #include "creatures/alive_object_manager.h"
+#include "items/belt.h"
 #include "items/item_manager.h"
 #include "math/game_random.h"
 #include "platform/gfx/device.h"
@@ -101,6 +103,7 @@ int CGameSession::Init() {
     if (g_GameScreen.Init() == 0) return 0;
     g_GameTimer.Init();
     g_ItemManager.Init();
+    SetBeltKeyHandler([](int slot) { g_Belt.UseSlot(slot, g_Hero); });
     // The main camera overlooks the first area until a game puts it behind the hero.
     const Vector3 overview = g_Config.taskManager != 0 ? Vector3{-200, 0, -200} : Vector3{-160, 0, -160};
     mainCamera.Init({-200, 50, -160}, overview, kFieldOfView, kAspect, kNearDistance, kFarDistance);

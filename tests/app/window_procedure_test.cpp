@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 bool g_heroControlled = false;
@@ -108,6 +110,23 @@ TEST_F(WindowProcedure, TogglesFlipOnReleaseOnlyWhileTheHeroIsControlled) {
     Send(WM_KEYUP, 'F');
     EXPECT_EQ(g_Input.autoCamera, 0);
     EXPECT_EQ(g_Input.alwaysRun, 1);
+}
+
+TEST_F(WindowProcedure, NumberKeysUseTheirBeltSlotOnReleaseWhileTheHeroIsControlled) {
+    static std::vector<int> used;
+    used.clear();
+    SetBeltKeyHandler([](int slot) { used.push_back(slot); });
+    Send(WM_KEYUP, '1');
+    EXPECT_TRUE(used.empty());
+    g_heroControlled = true;
+    Send(WM_KEYDOWN, '3');
+    EXPECT_TRUE(used.empty());
+    for (const uint32_t key : {'3', '1', '8', '9', '0'})
+        Send(WM_KEYUP, key);
+    EXPECT_EQ(used, (std::vector<int>{2, 0, 7}));
+    SetBeltKeyHandler(nullptr);
+    Send(WM_KEYUP, '2');
+    EXPECT_EQ(used.size(), 3u);
 }
 
 TEST_F(WindowProcedure, TextEntryTakesCharactersAndTheEndKeysOnly) {
