@@ -177,3 +177,8 @@ TradeResult DropItem(CAliveObject& creature, CInventory& inventory, CBelt* belt,
     g_ItemManager.Drop(dropped, ItemDropPoint(creature));
     return TradeResult::Done;
 }
+
+TradeResult HeroDropItem(CAliveObject& hero, CInventory& inventory, CBelt& belt, CItem* item) {
+    if (g_ItemManager.Count() >= CItemManager::kCapacity) return TradeResult::NoRoom;
+    return DropItem(hero, inventory, &belt, item);
+}

@@ -51,3 +51,6 @@ TradeResult PickUpItem(CItem* item, CInventory& hero, CBelt& belt, int32_t& mone
 // Drops an item of the creature (bag, body or belt) to the ground at its feet raised by its mesh
 // radius; a stack gives one potion. Also the loot of a dying creature.
 TradeResult DropItem(CAliveObject& creature, CInventory& inventory, CBelt* belt, CItem* item);
+// The player's own drop: refused (NoRoom, nothing moves) while 256 items lie in the world, where
+// DropItem would destroy the item.
+TradeResult HeroDropItem(CAliveObject& hero, CInventory& inventory, CBelt& belt, CItem* item);

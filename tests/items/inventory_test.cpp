@@ -316,6 +316,10 @@ TEST_F(Items, DroppingPutsOnePotionOnTheGroundAndAFullWorldDestroysTheItem) {
     EXPECT_EQ(g_ItemManager.Count(), CItemManager::kCapacity);
     EXPECT_FALSE(g_ItemManager.Drop(CreateItem(ITEM_CLASS_MONEY, 0, 0, nullptr), {0, 1, 0}));
     EXPECT_EQ(g_ItemManager.Count(), CItemManager::kCapacity);
+    // The player's own drop into a full world is refused and the item stays in the bag.
+    EXPECT_EQ(HeroDropItem(*hero, hero->inventory, belt, stack), TradeResult::NoRoom);
+    EXPECT_EQ(stack->count, 2);
+    EXPECT_TRUE(hero->inventory.Contains(stack));
 }
 
 TEST_F(Items, GroundItemsSortFarthestFirstAndThePickFindsTheNearest) {
