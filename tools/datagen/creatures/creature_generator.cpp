@@ -5,7 +5,6 @@
 #include "formats/text.h"
 #include "landscape/area_plan.h"
 
-#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -17,12 +16,12 @@ void WriteNpcList(DataTree& tree, int area) {
     BoundedCopy(records[0].path, area_plan::kHeroDescription);
     records[0].position = {plan.heroStart.x, 0.0f, plan.heroStart.z};
     records[0].target = {plan.heroFacing.x, 0.0f, plan.heroFacing.z};
-    for (const area_plan::Place& person : plan.people) {
+    for (size_t i = 0; i < plan.people.size(); ++i) {
+        const area_plan::Place& person = plan.people[i];
         ObjectListRecord r;
         BoundedCopy(r.path, PersonDescription(area, person.name));
         r.position = {person.at.x, 0.0f, person.at.z};
-        area_plan::Point look = plan.village.at;
-        if (std::hypot(look.x - person.at.x, look.z - person.at.z) < 1.0f) look = plan.heroStart;
+        const area_plan::Point look = area_plan::PersonFacing(plan, i);
         r.target = {look.x, 0.0f, look.z};
         records.push_back(r);
     }

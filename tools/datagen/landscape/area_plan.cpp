@@ -195,8 +195,10 @@ const AreaPlan& PlanOf(int area) {
 }
 
 Point PersonFacing(const AreaPlan& plan, size_t index) {
+    // Nearer than this to the village centre, a person stands at it.
+    constexpr float kAtCentre = 1.0f;
     const Point at = plan.people[index].at, centre = plan.village.at;
-    return std::hypot(centre.x - at.x, centre.z - at.z) < kTalkDistance ? plan.heroStart : centre;
+    return std::hypot(centre.x - at.x, centre.z - at.z) < kAtCentre ? plan.heroStart : centre;
 }
 
 Point TalkPoint(const AreaPlan& plan, size_t index) {
