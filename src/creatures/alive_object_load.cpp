@@ -126,6 +126,7 @@ void CAliveObject::Apply(const CreatureFileData& data, int32_t seed) {
     if (IsHero()) {
         g_Hero = this;
         StartHeroStatistics(*this);
+        RefreshDerivedValues(*this);
         health = maxHealth;
         vigour = maxVigour;
     }

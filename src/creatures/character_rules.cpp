@@ -1,14 +1,18 @@
-// The character formulas: until they exist the values of the creature file stand as they are read
-// (vigour stays 0, so max vigour is 0 too).
+// The character formulas applied to creatures: the derived values (with the worn items' bonuses
+// and the regeneration of the frame), the vigour cost of walking and the running speed. Experience,
+// levels and points join with combat.
+#include "app/game_timer.h"
+#include "app/globals.h"
 #include "creatures/alive_object.h"
 #include "creatures/character_formulas.h"
 #include "creatures/creature_hooks.h"
+#include "items/item_owner.h"
 
 #include <algorithm>
 
 namespace {
 
-// What the formulas read of a creature; worn items add nothing until the inventory exists.
+// What the formulas read of a creature.
 CharacterBasis BasisOf(const CAliveObject& creature) {
     CharacterBasis basis;
     std::copy(std::begin(creature.parameters), std::end(creature.parameters), basis.parameters.begin());
@@ -28,14 +32,24 @@ CharacterBasis BasisOf(const CAliveObject& creature) {
 } // namespace
 
 float MovingCostOf(const CAliveObject& hero, bool runKeys) {
-    // The carried weight joins with the inventory.
-    return MovingCost(BasisOf(hero), runKeys, 0.0f, hero.mass);
+    return MovingCost(BasisOf(hero), runKeys, static_cast<float>(hero.inventory.CarriedWeight()), hero.mass);
 }
 
 float RunSpeedFactorOf(const CAliveObject& hero) {
     return RunSpeedFactor(BasisOf(hero));
 }
 
-void RefreshDerivedValues(CAliveObject&) {}
+void RefreshDerivedValues(CAliveObject& creature) {
+    ApplyWornItemBonuses(creature);
+    const DerivedValues derived = ComputeDerived(BasisOf(creature));
+    creature.maxHealth = derived.maxHealth;
+    creature.maxVigour = derived.maxVigour;
+    creature.attackRating = derived.attackRating;
+    creature.defenceRating = derived.defenceRating;
+    const float dt = g_GameTimer.GameStep();
+    creature.health = std::clamp(creature.health + dt * derived.healthRegeneration, 0.0f, creature.maxHealth);
+    creature.vigour = std::clamp(creature.vigour + dt * derived.vigourRegeneration, 0.0f, creature.maxVigour);
+    if (creature.IsHero()) creature.inventory.SetWeightLimit(static_cast<int32_t>(derived.weightLimit));
+}
 
 void StartHeroStatistics(CAliveObject&) {}
