@@ -4,21 +4,25 @@
 //
 // Without arguments it runs the standard table, one child process per row (the software renderer
 // reads its thread count once, at start): 800 x 600 with Shadows 0, 1 and 2, two llvmpipe threads
-// on two cores, the same with 16 threads, 1280 x 960 and 1280 x 1024, and rows whose camera moves
-// every frame (the shadow focus with it). One row by hand:
-//   frame_bench --size 800x600 --shadows 2 --threads 2 --cores 2 [--moving] [--frames N] [--repeats N]
+// on two cores, the same with 16 threads, 1280 x 960 and 1280 x 1024. Cameras: "river", a fixed
+// view of terrain and water (the river south of the start); "hero", the new-game view of the hero
+// in the meadows; "moving", the river view travelling 5 m/s, so every frame has a new shadow focus.
+// One row by hand:
+//   frame_bench --size 800x600 --shadows 2 --threads 2 --cores 2 [--camera river|hero|moving]
+//               [--frames N] [--repeats N]
 // Each figure is the median of --repeats batches of --frames frames, as wall time and as processor
 // time of the whole process (steadier on a busy machine). Pass times come from separate
 // batches that wait for the renderer after every step, so their sum is a little above the frame.
 // It runs in a temporary folder holding a link to the build's Data tree; the game session runs its
-// real frame (new game in area 1, the new-game camera, fade-in finished) on a hidden window of the
-// offscreen video driver.
+// real frame (new game in area 1, fade-in finished) on a hidden window of the offscreen video
+// driver.
 #include "app/app_state.h"
 #include "app/configuration.h"
 #include "app/globals.h"
 #include "platform/clock/clock.h"
 #include "platform/gfx/device.h"
 #include "platform/window/window.h"
+#include "render/camera.h"
 #include "render/d3d_render.h"
 #include "resources/pack_manager.h"
 #include "session/game_session.h"
@@ -33,6 +37,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <iterator>
 #include <sched.h>
 #include <string>
 #include <unistd.h>
@@ -70,12 +75,18 @@ Pass PassOf(FrameStep step) {
     }
 }
 
+enum BenchCamera { CAMERA_RIVER, CAMERA_HERO, CAMERA_MOVING, CAMERA_COUNT };
+constexpr const char* kCameraNames[CAMERA_COUNT] = {"river", "hero", "moving"};
+
+// The river view: terrain and water only, as the game showed before it had a hero.
+const Vector3 kRiverEye{0, 50, 40}, kRiverTarget{0, 0, 0};
+
 struct RowOptions {
     uint32_t width = 800, height = 600;
     int shadows = 2;
     int threads = 2;
     int cores = 0; // 0: every core the process may use
-    bool moving = false;
+    BenchCamera camera = CAMERA_RIVER;
     int frames = 20;
     int repeats = 5;
 };
@@ -139,12 +150,14 @@ float g_cameraShift = 0.0f;
 
 void GameFrame(const RowOptions& options) {
     platform::AdvanceManualClock(kStepMs);
-    if (options.moving) {
-        // Along the river valley of the new-game view, so every frame has a new shadow focus.
-        g_cameraShift += kMovingStep;
+    if (options.camera != CAMERA_HERO) {
+        // A free camera, as the script's camera command places it; the moving one goes along the
+        // river valley.
+        if (options.camera == CAMERA_MOVING) g_cameraShift += kMovingStep;
         CCamera& camera = g_GameSession.MainCamera();
+        camera.SetMode(CAMERA_MODE_FREE);
         const Vector3 shift{0.0f, 0.0f, -g_cameraShift};
-        camera.SetView(Vector3{0, 50, 40} + shift, Vector3{0, 0, 0} + shift);
+        camera.SetView(kRiverEye + shift, kRiverTarget + shift);
         camera.UpdateView();
     }
     g_GameSession.Frame();
@@ -271,13 +284,14 @@ int RunRow(const RowOptions& options) {
 struct TableRow {
     const char* size;
     int shadows, threads, cores;
-    bool moving;
+    BenchCamera camera;
 };
 
 constexpr TableRow kTable[] = {
-    {"800x600", 0, 2, 2, false},  {"800x600", 1, 2, 2, false},  {"800x600", 2, 2, 2, false},
-    {"800x600", 2, 16, 0, false}, {"1280x960", 2, 2, 2, false}, {"1280x1024", 0, 2, 2, false},
-    {"800x600", 2, 2, 2, true},   {"800x600", 1, 2, 2, true},   {"1280x960", 2, 2, 2, true},
+    {"800x600", 0, 2, 2, CAMERA_RIVER},  {"800x600", 1, 2, 2, CAMERA_RIVER},   {"800x600", 2, 2, 2, CAMERA_RIVER},
+    {"800x600", 2, 16, 0, CAMERA_RIVER}, {"1280x960", 2, 2, 2, CAMERA_RIVER},  {"1280x1024", 0, 2, 2, CAMERA_RIVER},
+    {"800x600", 1, 2, 2, CAMERA_HERO},   {"800x600", 2, 2, 2, CAMERA_HERO},    {"800x600", 1, 2, 2, CAMERA_MOVING},
+    {"800x600", 2, 2, 2, CAMERA_MOVING}, {"1280x960", 1, 2, 2, CAMERA_MOVING},
 };
 
 bool ParseRowLine(const char* line, RowResult& result) {
@@ -312,7 +326,7 @@ int RunTable(const std::string& self, const RowOptions& base) {
         std::string command = self + " --size " + row.size + " --shadows " + std::to_string(row.shadows) +
                               " --threads " + std::to_string(row.threads) + " --cores " + std::to_string(row.cores) +
                               " --frames " + std::to_string(base.frames) + " --repeats " +
-                              std::to_string(base.repeats) + (row.moving ? " --moving" : "");
+                              std::to_string(base.repeats) + " --camera " + kCameraNames[row.camera];
         FILE* child = popen(command.c_str(), "r");
         RowResult result;
         bool parsed = false;
@@ -323,13 +337,13 @@ int RunTable(const std::string& self, const RowOptions& base) {
         if (!parsed) {
             ++failures;
             std::printf("| %s | %d | %d | %d | %s | failed |\n", row.size, row.shadows, row.threads, row.cores,
-                        row.moving ? "moving" : "still");
+                        kCameraNames[row.camera]);
             continue;
         }
         std::printf("| %s | %d | %d | %s | %s | %.1f | %.1f | %.1fx | %.0f | %.1fx |", row.size, row.shadows,
-                    row.threads, row.cores > 0 ? std::to_string(row.cores).c_str() : "all",
-                    row.moving ? "moving" : "still", result.frame, result.empty, result.frame / result.empty,
-                    1000.0 / result.frame, result.frameCpu / result.emptyCpu);
+                    row.threads, row.cores > 0 ? std::to_string(row.cores).c_str() : "all", kCameraNames[row.camera],
+                    result.frame, result.empty, result.frame / result.empty, 1000.0 / result.frame,
+                    result.frameCpu / result.emptyCpu);
         for (double pass : result.passes)
             std::printf(" %.1f |", pass);
         std::printf("\n");
@@ -347,9 +361,10 @@ bool ParseSize(const char* text, RowOptions& options) {
 }
 
 int Usage() {
-    std::fprintf(stderr, "usage: frame_bench [--frames N] [--repeats N]\n"
-                         "       frame_bench --size WxH [--shadows N] [--threads N] [--cores N] [--moving]"
-                         " [--frames N] [--repeats N]\n");
+    std::fprintf(stderr,
+                 "usage: frame_bench [--frames N] [--repeats N]\n"
+                 "       frame_bench --size WxH [--shadows N] [--threads N] [--cores N] [--camera river|hero|moving]"
+                 " [--frames N] [--repeats N]\n");
     return 2;
 }
 
@@ -361,8 +376,11 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
-        if (arg == "--moving") {
-            options.moving = true;
+        if (arg == "--camera" && hasValue) {
+            const std::string name = argv[++i];
+            const auto* found = std::find(std::begin(kCameraNames), std::end(kCameraNames), name);
+            if (found == std::end(kCameraNames)) return Usage();
+            options.camera = static_cast<BenchCamera>(found - std::begin(kCameraNames));
         } else if (arg == "--size" && hasValue) {
             if (!ParseSize(argv[++i], options)) return Usage();
             row = true;
