@@ -138,6 +138,15 @@ TEST_F(GlDeviceTest, LightingMatchesTheFixedFunctionFormulas) {
     DrawLitSquare(Dev(), centre, 1.0f);
     EXPECT_TRUE(RgbNear(Pixel(kWidth / 2, kHeight / 2),
                         ToArgb(0.1f + 0.2f * globalAmbient, 0.2f * globalAmbient, 0.2f * globalAmbient), 2));
+    // The same light turned directional, shining straight at the square, lights it by its kind now.
+    torch.type = LIGHT_DIRECTIONAL;
+    torch.direction = {0, 0, 1};
+    Dev().SetLight(3, torch);
+    DrawLitSquare(Dev(), centre, 1.0f);
+    EXPECT_TRUE(RgbNear(Pixel(kWidth / 2, kHeight / 2),
+                        ToArgb(0.1f + 0.2f * globalAmbient + 0.5f * 0.6f, 0.2f * globalAmbient + 0.25f * 0.4f,
+                               0.2f * globalAmbient + 0.2f),
+                        2));
 }
 
 // A specular power of 0 lights the whole lit side with the light's specular colour, also where

@@ -64,7 +64,7 @@ bool StageSamples(const FfStageKey& s) {
 
 } // namespace
 
-FfKey BuildFfKey(const uint32_t* rs, const uint32_t* const* ts, uint32_t fvf) {
+FfKey BuildFfKey(const uint32_t* rs, const uint32_t* const* ts, uint32_t fvf, uint16_t lightTypes) {
     FfKey key;
     key.fvf = fvf;
     const bool screen = IsScreenSpace(fvf);
@@ -78,6 +78,7 @@ FfKey BuildFfKey(const uint32_t* rs, const uint32_t* const* ts, uint32_t fvf) {
         key.ambientSource = ResolveSource(rs[RS_AMBIENTMATERIALSOURCE], fvf, colourVertex);
         key.specularSource = ResolveSource(rs[RS_SPECULARMATERIALSOURCE], fvf, colourVertex);
         key.emissiveSource = ResolveSource(rs[RS_EMISSIVEMATERIALSOURCE], fvf, colourVertex);
+        key.lightTypes = lightTypes;
     } else {
         key.specular = rs[RS_SPECULARENABLE] != 0 && HasSpecular(fvf) ? 1 : 0;
     }
@@ -139,50 +140,68 @@ std::string TexSetExpression(uint32_t fvf, int set) {
     }
 }
 
-void AppendLighting(std::string& s, const FfKey& key) {
-    s += "    vec4 md = " + std::string(SourceExpression(key.diffuseSource, "ekMatDiffuse")) + ";\n";
-    s += "    vec4 ma = " + std::string(SourceExpression(key.ambientSource, "ekMatAmbient")) + ";\n";
-    s += "    vec4 ms = " + std::string(SourceExpression(key.specularSource, "ekMatSpecular")) + ";\n";
-    s += "    vec4 me = " + std::string(SourceExpression(key.emissiveSource, "ekMatEmissive")) + ";\n";
-    s += "    vec3 ambient = ekAmbient.rgb, diffuse = vec3(0.0), specular = vec3(0.0);\n"
-         "    for (int i = 0; i < ekLightCount.x; ++i) {\n"
+// One light of a known kind, `light` naming its entry of the uniform block.
+void AppendLight(std::string& s, const FfKey& key, const std::string& light, uint32_t type) {
+    s += "    {\n"
          "        vec3 toLight;\n"
-         "        float att = 1.0;\n"
-         "        int type = int(ekLights[i].position.w);\n"
-         "        if (type == 3) {\n"
-         "            toLight = -ekLights[i].direction.xyz;\n"
-         "        } else {\n"
-         "            vec3 d = ekLights[i].position.xyz - viewPos;\n"
-         "            float dist = length(d);\n"
-         "            if (dist > ekLights[i].direction.w) continue;\n"
-         "            toLight = dist > 0.0 ? d / dist : vec3(0.0, 0.0, -1.0);\n"
-         "            vec3 a = ekLights[i].attenuation.xyz;\n"
-         "            float den = a.x + a.y * dist + a.z * dist * dist;\n"
-         // A zero denominator (all factors 0) means full light; nearer than 1 unit never brightens past 1.
-         "            att = den > 0.0 ? min(1.0, 1.0 / den) : 1.0;\n"
-         "            if (type == 2) {\n"
-         "                float rho = dot(-toLight, ekLights[i].direction.xyz);\n"
-         "                float inner = ekLights[i].spot.x, outer = ekLights[i].spot.y;\n"
-         "                if (rho <= outer) att = 0.0;\n"
-         "                else if (rho < inner) att *= pow((rho - outer) / max(inner - outer, 1e-6), "
-         "ekLights[i].attenuation.w);\n"
-         "            }\n"
-         "        }\n"
-         "        ambient += ekLights[i].ambient.rgb * att;\n"
+         "        float att = 1.0;\n";
+    if (type == LIGHT_DIRECTIONAL) {
+        s += "        toLight = -" + light + ".direction.xyz;\n";
+    } else {
+        s += "        vec3 d = " + light +
+             ".position.xyz - viewPos;\n"
+             "        float dist = length(d);\n"
+             "        toLight = dist > 0.0 ? d / dist : vec3(0.0, 0.0, -1.0);\n"
+             "        vec3 a = " +
+             light +
+             ".attenuation.xyz;\n"
+             "        float den = a.x + a.y * dist + a.z * dist * dist;\n"
+             // Nothing beyond the range. A zero denominator (all factors 0) means full light; nearer
+             // than 1 unit never brightens past 1.
+             "        att = dist > " +
+             light + ".direction.w ? 0.0 : den > 0.0 ? min(1.0, 1.0 / den) : 1.0;\n";
+        if (type == LIGHT_SPOT) {
+            s += "        float rho = dot(-toLight, " + light +
+                 ".direction.xyz);\n"
+                 "        float inner = " +
+                 light + ".spot.x, outer = " + light +
+                 ".spot.y;\n"
+                 "        if (rho <= outer) att = 0.0;\n"
+                 "        else if (rho < inner) att *= pow((rho - outer) / max(inner - outer, 1e-6), " +
+                 light + ".attenuation.w);\n";
+        }
+    }
+    s += "        ambient += " + light +
+         ".ambient.rgb * att;\n"
          "        float ndl = dot(normal, toLight);\n"
          "        if (ndl > 0.0) {\n"
-         "            diffuse += ekLights[i].diffuse.rgb * (ndl * att);\n";
+         "            diffuse += " +
+         light + ".diffuse.rgb * (ndl * att);\n";
     if (key.specular) {
         s += key.localViewer ? "            vec3 h = normalize(normalize(-viewPos) + toLight);\n"
                              : "            vec3 h = normalize(vec3(0.0, 0.0, -1.0) + toLight);\n";
         // pow(0, y) is undefined in GLSL for y <= 0; the fixed-function pipeline gives x^0 = 1.
         s += "            float ndh = max(dot(normal, h), 0.0);\n"
              "            float shine = ekMatPower.x > 0.0 ? pow(ndh, ekMatPower.x) : 1.0;\n"
-             "            specular += ekLights[i].specular.rgb * (shine * att);\n";
+             "            specular += " +
+             light + ".specular.rgb * (shine * att);\n";
     }
     s += "        }\n"
-         "    }\n"
-         "    vDiffuse = vec4(clamp(me.rgb + ma.rgb * ambient + md.rgb * diffuse, 0.0, 1.0), clamp(md.a, 0.0, 1.0));\n"
+         "    }\n";
+}
+
+void AppendLighting(std::string& s, const FfKey& key) {
+    s += "    vec4 md = " + std::string(SourceExpression(key.diffuseSource, "ekMatDiffuse")) + ";\n";
+    s += "    vec4 ma = " + std::string(SourceExpression(key.ambientSource, "ekMatAmbient")) + ";\n";
+    s += "    vec4 ms = " + std::string(SourceExpression(key.specularSource, "ekMatSpecular")) + ";\n";
+    s += "    vec4 me = " + std::string(SourceExpression(key.emissiveSource, "ekMatEmissive")) + ";\n";
+    s += "    vec3 ambient = ekAmbient.rgb, diffuse = vec3(0.0), specular = vec3(0.0);\n";
+    for (int i = 0; i < kMaxLights; ++i) {
+        const uint32_t type = (key.lightTypes >> (2 * i)) & 3u;
+        if (type == 0) break;
+        AppendLight(s, key, "ekLights[" + std::to_string(i) + "]", type);
+    }
+    s += "    vDiffuse = vec4(clamp(me.rgb + ma.rgb * ambient + md.rgb * diffuse, 0.0, 1.0), clamp(md.a, 0.0, 1.0));\n"
          "    vSpecular = vec4(clamp(ms.rgb * specular, 0.0, 1.0), clamp(ms.a, 0.0, 1.0));\n";
 }
 

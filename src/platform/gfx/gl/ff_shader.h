@@ -1,8 +1,10 @@
 // Internal to the GL backend: the fixed-function pipeline as generated GLSL. The key holds only
 // the state that changes the program's text (vertex layout, lighting switches and material
-// sources, the active texture stages); everything else (matrices, lights, fog and alpha-test
-// values, texture factor) is read from the device uniform block, so a handful of programs covers
-// the game. Pure text generation, no GL calls.
+// sources, the kinds of the enabled lights, the active texture stages); everything else (matrices,
+// light values, fog and alpha-test values, texture factor) is read from the device uniform block,
+// so a handful of programs covers the game. Each enabled light gets straight code for its kind:
+// on the software renderer the generic light loop cost more than the rest of a terrain vertex.
+// Pure text generation, no GL calls.
 #pragma once
 
 #include "platform/gfx/gfx_types.h"
@@ -31,7 +33,9 @@ struct FfKey {
     uint8_t lighting = 0, specular = 0, localViewer = 0, normalize = 0;
     uint8_t diffuseSource = 0, ambientSource = 0, specularSource = 0, emissiveSource = 0;
     uint8_t flat = 0, stageCount = 0;
-    uint8_t pad[2] = {};
+    // With lighting: the LightType of each enabled light in the order of the uniform block, two bits
+    // each from bit 0 (0 ends the list).
+    uint16_t lightTypes = 0;
     FfStageKey stages[kMaxTextureStages];
 
     bool operator==(const FfKey& other) const { return std::memcmp(this, &other, sizeof(FfKey)) == 0; }
@@ -43,8 +47,9 @@ struct FfKeyHash {
 };
 
 // The key of the state given (render states indexed by RenderState, stage states by
-// TextureStageState). Fields that cannot matter are left zero so equal pictures share a key.
-FfKey BuildFfKey(const uint32_t* renderStates, const uint32_t* const* stageStates, uint32_t fvf);
+// TextureStageState, `lightTypes` packed as FfKey::lightTypes). Fields that cannot matter are left
+// zero so equal pictures share a key.
+FfKey BuildFfKey(const uint32_t* renderStates, const uint32_t* const* stageStates, uint32_t fvf, uint16_t lightTypes);
 
 std::string FfVertexSource(const FfKey& key);
 std::string FfFragmentSource(const FfKey& key);

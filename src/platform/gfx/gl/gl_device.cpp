@@ -507,7 +507,16 @@ GLuint GlDevice::FixedFunctionProgram() {
     const uint32_t* stages[kMaxTextureStages];
     for (int i = 0; i < kMaxTextureStages; ++i)
         stages[i] = st.stages[i].values;
-    const FfKey key = BuildFfKey(st.render, stages, st.fvf);
+    // The kinds of the enabled lights, in the order UpdateDeviceBlock packs them.
+    uint16_t lightTypes = 0;
+    for (int i = 0, packed = 0; i < kMaxLights; ++i) {
+        if (!st.lightEnabled[i]) continue;
+        const uint32_t type = st.lights[i].type;
+        // Anything else lights as a point light, as the uniform block's light code always did.
+        const uint32_t kind = type == LIGHT_SPOT || type == LIGHT_DIRECTIONAL ? type : LIGHT_POINT;
+        lightTypes |= static_cast<uint16_t>(kind << (2 * packed++));
+    }
+    const FfKey key = BuildFfKey(st.render, stages, st.fvf, lightTypes);
     if (lastFfProgram_ != 0 && key == lastKey_) return lastFfProgram_;
     auto found = ffPrograms_.find(key);
     if (found == ffPrograms_.end()) {
