@@ -30,6 +30,10 @@ void DrawPart(gfx::Device& d, gfx::IndexBuffer* indices, size_t indexCount, int3
     g_Render.AddPrimitives(static_cast<int>(triangles));
 }
 
+bool OnLandscapeBorder(const CLandPart& part, uint32_t partsOnLine) {
+    return part.column == 0 || part.row == 0 || part.column + 1 >= partsOnLine || part.row + 1 >= partsOnLine;
+}
+
 // The sky seen in the water: camera-space reflection vectors back to world space, a slow turn, then
 // into the texture square, with world y becoming the texture's second axis.
 Matrix SkyReflectionMatrix(const CCamera& camera, uint32_t gameTime) {
@@ -73,8 +77,12 @@ void CLandscape::DrawTerrain(gfx::Texture* shadowLayer, const Matrix& shadowText
     for (uint32_t i = 0; i < innerPartCount_; ++i) {
         const CLandPart& part = *innerParts_[i];
         if (part.visible == 0 || !part.terrainIndexBuffer) continue;
+        // Only the parts on the landscape's border hold the transparent outer ring; elsewhere the
+        // colour is opaque, and blending would only make the renderer read the target back.
+        g_Render.SetAlphaBlend(OnLandscapeBorder(part, parameters_.partsOnLine) ? 1 : 0);
         DrawPart(d, part.terrainIndexBuffer.get(), part.terrainIndices.size(), terrainVertexCount_);
     }
+    g_Render.SetAlphaBlend(1);
 
     d.SetTexture(1, nullptr);
     d.SetTexture(2, nullptr);
