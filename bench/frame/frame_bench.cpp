@@ -8,10 +8,11 @@
 // view of terrain and water (the river south of the start); "hero", the new-game view of the hero
 // in the meadows; "moving", the river view travelling 5 m/s, so every frame has a new shadow focus.
 // One row by hand:
-//   frame_bench --size 800x600 --shadows 2 --threads 2 --cores 2 [--camera river|hero|moving]
+//   frame_bench --size 800x600 --shadows 2 --threads 2 --cores 2 [--camera river|hero|moving|edge]
 //               [--frames N] [--repeats N]
 // Each figure is the median of --repeats batches of --frames frames, as wall time and as processor
-// time of the whole process (steadier on a busy machine). Pass times come from separate
+// time of the whole process (steadier on a busy machine); --screenshot FILE saves the row's last
+// frame. Pass times come from separate
 // batches that wait for the renderer after every step, so their sum is a little above the frame.
 // It runs in a temporary folder holding a link to the build's Data tree; the game session runs its
 // real frame (new game in area 1, fade-in finished) on a hidden window of the offscreen video
@@ -75,11 +76,13 @@ Pass PassOf(FrameStep step) {
     }
 }
 
-enum BenchCamera { CAMERA_RIVER, CAMERA_HERO, CAMERA_MOVING, CAMERA_COUNT };
-constexpr const char* kCameraNames[CAMERA_COUNT] = {"river", "hero", "moving"};
+enum BenchCamera { CAMERA_RIVER, CAMERA_HERO, CAMERA_MOVING, CAMERA_EDGE, CAMERA_COUNT };
+constexpr const char* kCameraNames[CAMERA_COUNT] = {"river", "hero", "moving", "edge"};
 
-// The river view: terrain and water only, as the game showed before it had a hero.
+// The free cameras: the river view (terrain and water only, as the game showed before it had a
+// hero) and a view over the landscape's south-west corner, where the terrain fades out.
 const Vector3 kRiverEye{0, 50, 40}, kRiverTarget{0, 0, 0};
+const Vector3 kEdgeEye{-130, 45, -125}, kEdgeTarget{-158, 0, -158};
 
 struct RowOptions {
     uint32_t width = 800, height = 600;
@@ -89,6 +92,7 @@ struct RowOptions {
     BenchCamera camera = CAMERA_RIVER;
     int frames = 20;
     int repeats = 5;
+    std::string screenshot; // the last frame's picture, when given
 };
 
 struct RowResult {
@@ -157,7 +161,10 @@ void GameFrame(const RowOptions& options) {
         CCamera& camera = g_GameSession.MainCamera();
         camera.SetMode(CAMERA_MODE_FREE);
         const Vector3 shift{0.0f, 0.0f, -g_cameraShift};
-        camera.SetView(kRiverEye + shift, kRiverTarget + shift);
+        if (options.camera == CAMERA_EDGE)
+            camera.SetView(kEdgeEye, kEdgeTarget);
+        else
+            camera.SetView(kRiverEye + shift, kRiverTarget + shift);
         camera.UpdateView();
     }
     g_GameSession.Frame();
@@ -269,6 +276,10 @@ int RunRow(const RowOptions& options) {
     if (started) {
         PrintRow(MeasureRow(options));
         status = 0;
+        if (!options.screenshot.empty()) {
+            GameFrame(options);
+            if (g_Render.SaveScreenshot(options.screenshot.c_str()) == 0) status = 1;
+        }
     } else {
         std::fprintf(stderr, "frame_bench: the game did not start (is the data built?)\n");
     }
@@ -361,10 +372,11 @@ bool ParseSize(const char* text, RowOptions& options) {
 }
 
 int Usage() {
-    std::fprintf(stderr,
-                 "usage: frame_bench [--frames N] [--repeats N]\n"
-                 "       frame_bench --size WxH [--shadows N] [--threads N] [--cores N] [--camera river|hero|moving]"
-                 " [--frames N] [--repeats N]\n");
+    std::fprintf(
+        stderr,
+        "usage: frame_bench [--frames N] [--repeats N]\n"
+        "       frame_bench --size WxH [--shadows N] [--threads N] [--cores N] [--camera river|hero|moving|edge]"
+        " [--frames N] [--repeats N]\n");
     return 2;
 }
 
@@ -390,6 +402,8 @@ int main(int argc, char** argv) {
             options.threads = std::clamp(std::atoi(argv[++i]), 0, 64);
         } else if (arg == "--cores" && hasValue) {
             options.cores = std::clamp(std::atoi(argv[++i]), 0, CPU_SETSIZE);
+        } else if (arg == "--screenshot" && hasValue) {
+            options.screenshot = std::filesystem::absolute(argv[++i]).string();
         } else if (arg == "--frames" && hasValue) {
             options.frames = std::clamp(std::atoi(argv[++i]), 1, 10000);
         } else if (arg == "--repeats" && hasValue) {
