@@ -1,5 +1,6 @@
-// The creature generator: the hero, the people, and the NPC list of every area (the hero first,
-// then the people of the area's plan around its village or camp, each facing the village centre).
+// The creature generator: the hero, the people, the monsters, bosses and animals, and the NPC list of every area (the
+// hero first, then the people of the area's plan around its village or camp, each facing the village centre).
+#include "creatures/monsters.h"
 #include "creatures/people.h"
 #include "formats/object_list.h"
 #include "formats/text.h"
@@ -35,6 +36,9 @@ void WriteNpcList(DataTree& tree, int area) {
 void GenerateCreatures(DataTree& tree) {
     WriteHero(tree);
     WritePeople(tree);
+    WriteMonsters(tree);
+    WriteBosses(tree);
+    WriteAnimals(tree);
     for (int area = 1; area <= area_plan::kAreaCount; ++area)
         WriteNpcList(tree, area);
 }

@@ -45,8 +45,7 @@ void WriteCreature(DataTree& tree, const CreatureDescription& d, const KeyFramed
     file.scale = {d.scale, d.scale, d.scale};
     file.textureOption = 0;
     file.texture = palettes.size() > 1 ? stem + "%" + std::to_string(palettes.size()) + ".bmp" : stem + ".bmp";
-    for (const std::string& effect : d.effects)
-        file.effects.push_back({effect, {}});
+    file.effects = d.effects;
     const CreatureStats& s = d.stats;
     for (int i = 0; i < 3; ++i) {
         file.specular[i] = s.specular[static_cast<size_t>(i)];
@@ -63,8 +62,8 @@ void WriteCreature(DataTree& tree, const CreatureDescription& d, const KeyFramed
     file.weaponType = s.weapon;
     file.dropChance = s.dropChance;
     file.actions = animations.Lines();
-    if (d.sounds.family != nullptr) {
-        const std::string folder = std::string(d.sounds.family) + "/";
+    if (!d.sounds.family.empty()) {
+        const std::string folder = d.sounds.family + "/";
         if (d.sounds.idle) file.actionSounds[1] = folder + "Idle.wav";
         file.actionSounds[2] = folder + "Step.wav";
         file.actionSounds[4] = folder + "Swing.wav";

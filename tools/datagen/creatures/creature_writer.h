@@ -38,8 +38,8 @@ struct PhraseText {
 // The sound folder of a family ("Data/Audio/Creatures/Goblin"); the file names inside are fixed:
 // Idle, Step, Swing, Pain, Death and Breath ".wav".
 struct CreatureSounds {
-    const char* family = nullptr; // null: no sounds
-    bool idle = false;            // a sound while standing (growls, clucks)
+    std::string family; // empty: no sounds
+    bool idle = false;  // a sound while standing (growls, clucks)
 };
 
 struct CreatureDescription {
@@ -51,8 +51,8 @@ struct CreatureDescription {
     CreatureStats stats;
     CreatureSounds sounds;
     std::vector<PhraseText> phrases;
-    std::string voiceFolder;          // phrase voices "<folder>/NN.wav"; empty: none
-    std::vector<std::string> effects; // GEFFECT_ names, each with its parameter lines
+    std::string voiceFolder;                  // phrase voices "<folder>/NN.wav"; empty: none
+    std::vector<CreatureEffectBlock> effects; // each with its attachment's parameter lines
 };
 
 // The mesh, textures and file. `palettes` holds one look per texture variant.

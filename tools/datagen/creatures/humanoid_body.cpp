@@ -170,9 +170,11 @@ void BodyBuilder::Head() {
     case Headgear::None:
         break;
     }
+    // Horns rise above a crown or a helmet.
+    const float horn = look_.headgear == Headgear::None ? 1.0f : 1.8f;
     if (look_.horns)
         for (const float side : {-1.0f, 1.0f})
-            Add(MakeCone(0.2f * r, 1.1f * r, 6)
+            Add(MakeCone(0.2f * r * horn, 1.1f * r * horn, 6)
                     .Transform(MatrixRotationX(-0.5f) * MatrixRotationZ(-side * 0.5f))
                     .Translate(centre + Vector3{side * 0.55f * r, 0.75f * r, -0.1f * r}),
                 "head", CELL_BONE);

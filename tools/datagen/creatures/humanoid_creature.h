@@ -14,6 +14,8 @@ struct HumanoidCreature {
     HumanoidMotion motion;
     std::vector<CreaturePalette> palettes;
     CreatureTextureStyle style;
+    // Flame points on tracks 3, 4 and 5: the right hand, the left hand and the top of the head.
+    bool flamePoints = false;
 };
 
 void WriteHumanoidCreature(DataTree& tree, const HumanoidCreature& creature);
