@@ -27,6 +27,10 @@ void WriteCommon(JsonWriter& json, const CAliveObject& c) {
     json.Field("health", c.health);
     json.Field("target", IdOf(c.targetCreature));
     json.Field("goal", c.targetPosition);
+    json.Field("name", c.name[1]);
+    json.Field("ground", g_Landscape.GetHeight(c.position));
+    json.Field("variant", c.variant);
+    json.Field("frame", c.currentFrame);
 }
 
 } // namespace

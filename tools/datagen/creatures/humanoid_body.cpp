@@ -220,9 +220,12 @@ void BodyBuilder::Legs() {
 void BodyBuilder::Clothes() {
     if (look_.robe) {
         const float b = look_.belly;
-        const ProfilePoint skirt[] = {{0.102f * h_ * b, 0.6f * h_}, {0.102f * h_ * b, 0.6f * h_},
-                                      {0.13f * h_ * b, 0.4f * h_},  {0.16f * h_ * b, 0.14f * h_},
-                                      {0.16f * h_ * b, 0.14f * h_}, {0.0f, 0.14f * h_}};
+        // Bottom to top, so the outside faces out.
+        const ProfilePoint skirt[] = {{0.0f, 0.14f * h_},
+                                      {0.16f * h_ * b, 0.14f * h_},
+                                      {0.16f * h_ * b, 0.14f * h_},
+                                      {0.13f * h_ * b, 0.4f * h_},
+                                      {0.102f * h_ * b, 0.6f * h_}};
         Add(MakeLathe(skirt, kSegments + 4).Scale({1.0f, 1.0f, 0.85f}), "pelvis", CELL_CLOAK);
     }
     if (look_.apron)
