@@ -54,6 +54,19 @@ TEST(MeshView, DrawsEveryFrameOfTheTestCreature) {
     EXPECT_EQ(ReadPng("meshview_test_one.png").width, 96u);
 }
 
+TEST(MeshView, DrawsTheAnimationSheetOfACreatureFileRowByRow) {
+    // The goblin's file: 3 idle, walk, run, 3 blows, a flinch, two deaths and the tired stance.
+    ASSERT_EQ(RunMeshView("--creature Data/AliveObjects/Monsters/Bums/01/Small.obj --out meshview_test_sheet.png "
+                          "--size 48 --samples 3 > /dev/null"),
+              0);
+    const platform::Image sheet = ReadPng("meshview_test_sheet.png");
+    ASSERT_EQ(sheet.width, 3u * 48u);
+    ASSERT_EQ(sheet.height, 12u * 48u);
+    for (uint32_t row = 0; row < 12; ++row)
+        EXPECT_GT(Covered(sheet, 0, row * 48, 48), 0.02f) << "row " << row;
+    EXPECT_NE(RunMeshView("--creature Data/AliveObjects/Nobody.obj --out meshview_test_sheet.png > /dev/null 2>&1"), 0);
+}
+
 TEST(MeshView, RefusesDamagedMeshes) {
     std::vector<uint8_t> bytes = WriteMeshFile(SampleMesh(1, 3, 1));
     bytes.resize(bytes.size() - 2);

@@ -1,9 +1,12 @@
 // meshview: renders mesh files to a PNG, for looking at what the generator made.
 //   meshview MESH.msh [--texture FILE] [MORE.msh [--texture FILE]]... --out PICTURE.png
 //            [--frame N] [--size PIXELS] [--columns N] [--yaw DEGREES] [--pitch DEGREES] [--two-sided]
+//   meshview --creature FILE.obj [MORE.msh [--texture FILE]]... --out PICTURE.png [--samples N] ...
 // Every mesh is drawn in the same place (a body and the weapon baked on its skeleton); the view is
 // framed on the first one. --texture belongs to the mesh before it. Without --frame every key
-// frame is drawn, left to right and top to bottom, in a grid.
+// frame is drawn, left to right and top to bottom, in a grid. --creature draws the animation sheet
+// of a creature file instead: a row per action variant, N frames of each (4 by default).
+#include "creature_sheet.h"
 #include "formats/mesh_file.h"
 #include "image_io.h"
 #include "mesh_raster.h"
@@ -23,7 +26,9 @@ constexpr float kDegrees = 3.14159265f / 180.0f;
 int Usage() {
     std::fprintf(stderr, "usage: meshview MESH.msh [--texture FILE] [MORE.msh [--texture FILE]]... --out PICTURE.png\n"
                          "                [--frame N] [--size PIXELS] [--columns N] [--yaw DEGREES] [--pitch DEGREES]\n"
-                         "                [--two-sided]\n");
+                         "                [--two-sided]\n"
+                         "       meshview --creature FILE.obj [MORE.msh [--texture FILE]]... --out PICTURE.png\n"
+                         "                [--samples N] [--size PIXELS] [--yaw DEGREES] [--pitch DEGREES]\n");
     return 2;
 }
 
@@ -48,8 +53,10 @@ bool ReadMesh(const std::string& path, MeshFileData& mesh) {
 int main(int argc, char** argv) {
     std::vector<ViewedMesh> meshes;
     std::string outPath;
-    int frame = -1, size = 256, columns = 4;
+    int frame = -1, size = 256, columns = 4, samples = 4;
     ViewSettings view;
+    std::vector<SheetRow> sheet;
+    bool creature = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -70,6 +77,12 @@ int main(int argc, char** argv) {
             view.yaw = static_cast<float>(std::atof(argv[++i])) * kDegrees;
         } else if (arg == "--pitch" && hasValue) {
             view.pitch = static_cast<float>(std::atof(argv[++i])) * kDegrees;
+        } else if (arg == "--creature" && hasValue && meshes.empty()) {
+            meshes.emplace_back();
+            if (!LoadCreatureSheet(argv[++i], meshes.back(), sheet)) return 1;
+            creature = true;
+        } else if (arg == "--samples" && hasValue) {
+            samples = std::clamp(std::atoi(argv[++i]), 1, 16);
         } else if (arg == "--two-sided") {
             view.twoSided = true;
         } else if (arg[0] != '-') {
@@ -80,6 +93,14 @@ int main(int argc, char** argv) {
         }
     }
     if (meshes.empty() || outPath.empty()) return Usage();
+    if (creature) {
+        if (!WritePicturePng(outPath, DrawCreatureSheet(meshes, sheet, samples, view, size))) {
+            std::fprintf(stderr, "meshview: cannot write %s\n", outPath.c_str());
+            return 1;
+        }
+        std::printf("meshview: %zu rows -> %s\n", sheet.size(), outPath.c_str());
+        return 0;
+    }
 
     uint32_t frames = 0;
     for (const ViewedMesh& m : meshes)
