@@ -15,6 +15,7 @@
 #include "math/matrix.h"
 #include "math/vector.h"
 #include "platform/gfx/gfx_types.h"
+#include "world/inner_part_objects.h"
 #include "world/path_search.h"
 #include "world/teleport_table.h"
 #include "world/way_points.h"
@@ -196,6 +197,7 @@ public:
     uint32_t InnerPartCount() const { return innerPartCount_; }
     uint32_t VisiblePartCount() const { return visiblePartCount_; }
     const CLandPart* InnerPart(uint32_t index) const { return index < innerPartCount_ ? innerParts_[index] : nullptr; }
+    CLandPart* InnerPart(uint32_t index) { return index < innerPartCount_ ? innerParts_[index] : nullptr; }
     // The part of the grid at (column, row), or null when it is not loaded.
     const CLandPart* PartAt(uint32_t column, uint32_t row) const;
     const Vector3& StreamingCentre() const { return streamingCentre_; }
@@ -260,7 +262,9 @@ private:
     std::unique_ptr<CPathSearch> pathSearch_;
     int searchCellsLeft_ = -1;
     const ICreatureQuerySource* creatureSource_ = nullptr;
-    IStaticQuerySource* staticSource_ = nullptr;
+    // The inner parts' own objects, the static query source unless another is registered.
+    CInnerPartObjects innerPartObjects_{*this};
+    IStaticQuerySource* staticSource_ = &innerPartObjects_;
     QueryFilters filters_;
     LastHit lastHit_;
     uint8_t grass_[kGrassMapBytes] = {};

@@ -12,6 +12,7 @@
 
 #include "creatures/game_object.h"
 #include "math/vector.h"
+#include "world/world_queries.h"
 
 #include <cstdint>
 
@@ -27,7 +28,7 @@ struct StaticObjectFrame {
     IWorldHero* hero = nullptr;  // null: no hero
 };
 
-class CStaticObject : public CGameObject {
+class CStaticObject : public CGameObject, public IQueryShape {
 public:
     static constexpr uint32_t kRestorerWaitMs = 120000;
     static constexpr float kRestorerReach = 1.0f;
@@ -60,11 +61,12 @@ public:
 
     // The ray from `origin` towards `end` against the collision model (1060), after a test of the
     // mesh's box; `closest` asks for the nearest triangle. True on a hit, with its world point.
-    bool RayHit(const Vector3& origin, const Vector3& end, Vector3& point, bool closest);
+    bool RayHit(const Vector3& origin, const Vector3& end, Vector3& point, bool closest) override;
     // The same against the picking model (1061), for the cursor.
     bool RayHitPicking(const Vector3& origin, const Vector3& end, Vector3& point, bool closest);
     // The nearest hit within `maxDistance` of `origin` along the line towards `end`.
-    bool SegmentHit(const Vector3& origin, const Vector3& end, float maxDistance, Vector3& point);
+    bool SegmentHit(const Vector3& origin, const Vector3& end, float maxDistance, Vector3& point) override;
+    CGameObject& QueryObject() override { return *this; }
 
     Vector3 PlacementPosition() const { return {worldMatrix.m[3][0], worldMatrix.m[3][1], worldMatrix.m[3][2]}; }
     bool HasMesh() const { return mesh != nullptr; }
