@@ -7,6 +7,7 @@
 
 #include "app/game_timer.h"
 #include "creatures/alive_object_manager.h"
+#include "items/arrow_manager.h"
 #include "items/belt.h"
 #include "items/item_manager.h"
 #include "render/d3d_render.h"
@@ -15,6 +16,8 @@
 #include "resources/pack_manager.h"
 #include "session/game_session.h"
 #include "ui/game_screen.h"
+#include "world/blood_manager.h"
+#include "world/flame_system.h"
 #include "world/landscape.h"
 
 CD3DRender g_Render;
@@ -22,6 +25,9 @@ CMeshContainer g_MeshContainer;
 CLandscape g_Landscape;
 CGameSession g_GameSession;
 CAliveObjectManager g_AliveObjectManager;
+CBloodManager g_BloodManager;
+CFlameSystem g_FlameSystem;
+CArrowManager g_ArrowManager;
 CItemManager g_ItemManager;
 CGameScreen g_GameScreen;
 CBelt g_Belt;

@@ -2,6 +2,7 @@
 
 #include "app/game_timer.h"
 #include "app/globals.h"
+#include "creatures/combat_state.h"
 #include "creatures/creature_state.h"
 #include "items/item_state.h"
 #include "session/game_session.h"
@@ -27,7 +28,7 @@ void WriteCameraState(JsonWriter& json) {
 // The subsystems' writers, in the order their keys appear on the line.
 using StateWriter = void (*)(JsonWriter& json);
 constexpr StateWriter kStateWriters[] = {
-    WriteSessionState, WriteCameraState, WriteHeroState, WriteCreaturesState, WriteItemState,
+    WriteSessionState, WriteCameraState, WriteHeroState, WriteCreaturesState, WriteItemState, WriteCombatState,
 };
 
 } // namespace

@@ -151,6 +151,8 @@ public:
     int32_t interruptedAction = ACTION_NONE;
     int32_t variant = 0;
     int32_t phase = 0;
+    // 1 once the current swing reached its hit frame: a swing lands at most one blow.
+    int32_t swingStruck = 0;
     float pause = 0.0f;
     int32_t direction = 0;
     uint32_t lastSpecial = 0;

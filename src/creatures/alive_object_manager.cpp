@@ -1,4 +1,5 @@
 #include "creatures/alive_object_manager.h"
+#include "creatures/hero_sounds.h"
 
 #include "app/game_timer.h"
 #include "app/globals.h"
@@ -21,6 +22,7 @@ int CAliveObjectManager::Init() {
     g_Landscape.SetCreatureQuerySource(this);
     g_HeroStatistics = {};
     g_HeroStatistics.money = kStartingMoney;
+    LoadHeroSounds();
     return 1;
 }
 

@@ -1,12 +1,14 @@
 // The character formulas applied to creatures: the derived values (with the worn items' bonuses
-// and the regeneration of the frame), the vigour cost of walking and the running speed. Experience,
-// levels and points join with combat.
+// and the regeneration of the frame), the vigour cost of walking and the running speed, // the vigour of a swing, and what a new hero starts with.
 #include "app/game_timer.h"
 #include "app/globals.h"
 #include "creatures/alive_object.h"
 #include "creatures/character_formulas.h"
 #include "creatures/creature_hooks.h"
+#include "creatures/hero_statistics.h"
+#include "items/inventory.h"
 #include "items/item_owner.h"
+#include "session/game_session.h"
 
 #include <algorithm>
 
@@ -52,4 +54,17 @@ void RefreshDerivedValues(CAliveObject& creature) {
     if (creature.IsHero()) creature.inventory.SetWeightLimit(static_cast<int32_t>(derived.weightLimit));
 }
 
-void StartHeroStatistics(CAliveObject&) {}
+float AttackCostOf(const CAliveObject& creature) {
+    const CharacterBasis basis = BasisOf(creature);
+    const CItem* weapon = creature.inventory.WornIn(EQUIP_SLOT_WEAPON);
+    if (weapon == nullptr) return AttackCostUnarmed(basis);
+    return AttackCostWithWeapon(basis, static_cast<float>(weapon->weight),
+                                weapon->heavy != 0 ? WeaponWeightClass::Heavy : WeaponWeightClass::Light,
+                                creature.weaponType == WEAPON_TYPE_BOW);
+}
+
+void StartHeroStatistics(CAliveObject& hero) {
+    g_HeroStatistics.freeParameterPoints = 0;
+    g_HeroStatistics.freeSkillPoints = g_GameSession.CurrentArea() == 1 ? 1 : 0;
+    g_HeroStatistics.experience = hero.experience;
+}

@@ -62,6 +62,8 @@ void HeroDied(CAliveObject& hero);
 // ---- Character rules (character_rules.cpp) ----
 // Health, vigour, ratings and the other derived values from level, parameters, skills and items.
 void RefreshDerivedValues(CAliveObject& creature);
+// The vigour one swing of the creature's wielded weapon (or its fists) costs.
+float AttackCostOf(const CAliveObject& creature);
 // What a freshly loaded hero starts with: free points (a skill point in area 1).
 void StartHeroStatistics(CAliveObject& hero);
 // Experience, level and base values are in the creature record; the rest of the statistics block

@@ -3,7 +3,9 @@
 #include "app/globals.h"
 #include "creatures/alive_object.h"
 #include "creatures/alive_object_manager.h"
+#include "items/arrow_manager.h"
 #include "ui/game_screen.h"
+#include "world/flame_system.h"
 #include "world/landscape.h"
 
 namespace {
@@ -34,6 +36,8 @@ void ForgetCreature(const CAliveObject& leaving) {
     }
     g_GameScreen.Cursor().Forget(&leaving);
     g_Landscape.ReplaceNpc(&leaving, nullptr);
+    g_ArrowManager.ForgetShooter(leaving);
+    g_FlameSystem.ForgetSource(leaving);
 }
 
 void ForgetItem(const CItem& leaving) {

@@ -7,12 +7,17 @@
 #include "app/random_seed.h"
 #include "app/window_procedure.h"
 #include "creatures/alive_object_manager.h"
+#include "creatures/hero_sounds.h"
+#include "items/arrow_manager.h"
 #include "items/belt.h"
 #include "items/item_manager.h"
 #include "math/game_random.h"
 #include "platform/gfx/device.h"
 #include "render/d3d_render.h"
+#include "session/screen_events.h"
 #include "ui/game_screen.h"
+#include "world/blood_manager.h"
+#include "world/flame_system.h"
 #include "world/landscape.h"
 #include "world/terrain_light.h"
 
@@ -104,6 +109,9 @@ int CGameSession::Init() {
     g_GameTimer.Init();
     g_ItemManager.Init();
     SetBeltKeyHandler([](int slot) { g_Belt.UseSlot(slot, g_Hero); });
+    g_BloodManager.Init();
+    g_FlameSystem.Init();
+    g_ArrowManager.Init();
     // The main camera overlooks the first area until a game puts it behind the hero.
     const Vector3 overview = g_Config.taskManager != 0 ? Vector3{-200, 0, -200} : Vector3{-160, 0, -160};
     mainCamera.Init({-200, 50, -160}, overview, kFieldOfView, kAspect, kNearDistance, kFarDistance);
@@ -117,8 +125,12 @@ int CGameSession::Init() {
 
 void CGameSession::Release() {
     g_ItemManager.Release();
+    g_ArrowManager.Release();
+    g_FlameSystem.Release();
+    g_BloodManager.Release();
     g_GameScreen.Release();
     g_AliveObjectManager.ReleaseAll();
+    ReleaseHeroSounds();
     g_Landscape.Release();
     activeCamera = nullptr;
 }
@@ -144,6 +156,10 @@ void CGameSession::NewGame(int32_t area) {
 
 void CGameSession::ReleaseArea() {
     g_ItemManager.ReleaseAll();
+    g_BloodManager.Clear();
+    g_FlameSystem.Clear();
+    g_ArrowManager.Clear();
+    ResetScreenEvents();
     g_GameScreen.Reset();
     g_AliveObjectManager.ReleaseAll();
     g_Landscape.Release();
@@ -272,6 +288,22 @@ void CGameSession::RunStep(FrameStep step) {
         break;
     case STEP_AUTOSAVE:
         Autosave();
+        break;
+    case STEP_BLOOD_AND_FLAMES_UPDATE:
+        g_BloodManager.Update();
+        g_FlameSystem.Update();
+        break;
+    case STEP_PROJECTILES_UPDATE:
+        g_ArrowManager.Update();
+        break;
+    case STEP_DRAW_PROJECTILES:
+        g_ArrowManager.Draw();
+        break;
+    case STEP_DRAW_BLOOD:
+        g_BloodManager.Draw();
+        break;
+    case STEP_DRAW_FLAMES:
+        g_FlameSystem.Draw();
         break;
     case STEP_ITEMS_UPDATE:
         if (activeCamera != nullptr)

@@ -5,4 +5,5 @@ void GenerateModels(DataTree& tree) {
     WriteBloodDropModel(tree);
     WriteArrowModel(tree);
     WriteTestCreatureModels(tree);
+    WriteEffectTextures(tree);
 }
