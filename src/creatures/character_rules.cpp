@@ -1,5 +1,6 @@
 // The character formulas applied to creatures: the derived values (with the worn items' bonuses
-// and the regeneration of the frame), the vigour cost of walking and the running speed, // the vigour of a swing, and what a new hero starts with.
+// and the regeneration of the frame), the vigour cost of walking and the running speed,
+// the vigour of a swing, and what a new hero starts with.
 #include "app/game_timer.h"
 #include "app/globals.h"
 #include "creatures/alive_object.h"
