@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <deque>
 #include <memory>
 #include <random>
@@ -92,6 +94,46 @@ TEST_P(GeneratedPaths, AgreeWithABreadthFirstOracle) {
     // The bounds give up on some reachable goals, but not on most nearby ones.
     EXPECT_GT(found, 0);
     EXPECT_GE(nearFound * 10, near * 9) << nearFound << " of " << near;
+}
+
+// Each area's water is crossed on its bridge: a path from one bank to the other, starting and
+// ending a few metres beyond the deck's ends, is found and passes over the deck's middle.
+TEST_P(GeneratedPaths, CrossTheWaterOnTheBridge) {
+    struct Deck {
+        Vector3 from, to;
+    };
+    // The decks of the area plans.
+    const Deck decks[] = {
+        {{-11, 0, -61}, {11, 0, -59}}, {{-50, 0, -45}, {-30, 0, -35}}, {{18.4f, 0, -28.8f}, {31.6f, 0, -11.2f}}};
+    const Deck& deck = decks[GetParam() - 1];
+    const Vector3 along = Normalise(deck.to - deck.from), middle = (deck.from + deck.to) * 0.5f;
+    const Vector3 start = landscape->NearestAllowedCell(deck.from - along * 4.0f, deck.from, 0);
+    const Vector3 goal = deck.to + along * 4.0f;
+    ASSERT_EQ(landscape->GetWayPointValue(start), 0);
+    CreaturePath path;
+    ASSERT_EQ(landscape->BuildPath(path, start, goal, nullptr, 0.5f, 0), 1);
+    float nearestToMiddle = 1e9f;
+    for (int i = 0; i < path.count; ++i) {
+        EXPECT_EQ(landscape->GetWayPointValue(path.points[i]), 0) << i;
+        nearestToMiddle =
+            std::min(nearestToMiddle, std::hypot(path.points[i].x - middle.x, path.points[i].z - middle.z));
+    }
+    EXPECT_LT(nearestToMiddle, 2.0f);
+    // Twenty-five metres beside the bridge the water cannot be waded: the search finds no way
+    // across within its bounds, or one that goes round by the bridge, each step on a free cell.
+    const Vector3 side = Vector3{-along.z, 0, along.x} * 25.0f;
+    const Vector3 besideStart = landscape->NearestAllowedCell(start + side, start + side, 0);
+    const Vector3 besideGoal = landscape->NearestAllowedCell(goal + side, goal + side, 0);
+    CreaturePath beside;
+    if (landscape->BuildPath(beside, besideStart, besideGoal, nullptr, 0.5f, 0)) {
+        float byTheBridge = 1e9f;
+        for (int i = 0; i < beside.count; ++i) {
+            EXPECT_EQ(landscape->GetWayPointValue(beside.points[i]), 0) << i;
+            byTheBridge =
+                std::min(byTheBridge, std::hypot(beside.points[i].x - middle.x, beside.points[i].z - middle.z));
+        }
+        EXPECT_LT(byTheBridge, 3.0f);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Areas, GeneratedPaths, ::testing::Values(1, 2, 3));
