@@ -12,6 +12,7 @@
 #include "platform/window/text_encoding.h"
 #include "render/d3d_render.h"
 #include "session/game_session.h"
+#include "world/world_commands.h"
 
 #include <cmath>
 #include <cstdio>
@@ -334,6 +335,8 @@ constexpr ScriptCommand kScriptCommands[] = {
     {"drink", DrinkCommand},
     {"drop", DropCommand},
     {"pickup", PickUpCommand},
+    {"clock", ClockCommand},
+    {"wound", WoundCommand},
 };
 
 } // namespace

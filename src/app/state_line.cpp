@@ -6,6 +6,7 @@
 #include "creatures/creature_state.h"
 #include "items/item_state.h"
 #include "session/game_session.h"
+#include "world/world_state.h"
 
 namespace {
 
@@ -28,7 +29,8 @@ void WriteCameraState(JsonWriter& json) {
 // The subsystems' writers, in the order their keys appear on the line.
 using StateWriter = void (*)(JsonWriter& json);
 constexpr StateWriter kStateWriters[] = {
-    WriteSessionState, WriteCameraState, WriteHeroState, WriteCreaturesState, WriteItemState, WriteCombatState,
+    WriteSessionState, WriteCameraState, WriteHeroState,     WriteCreaturesState,
+    WriteItemState,    WriteCombatState, WriteTeleportState, WriteRestorerState,
 };
 
 } // namespace

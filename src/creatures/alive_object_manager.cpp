@@ -6,6 +6,7 @@
 #include "creatures/alive_object.h"
 #include "creatures/creature_hooks.h"
 #include "creatures/creature_lifetime.h"
+#include "creatures/hero_in_world.h"
 #include "creatures/hero_statistics.h"
 #include "platform/gfx/device.h"
 #include "render/d3d_render.h"
@@ -20,6 +21,7 @@ CAliveObjectManager::~CAliveObjectManager() = default;
 int CAliveObjectManager::Init() {
     ReleaseAll();
     g_Landscape.SetCreatureQuerySource(this);
+    g_Landscape.SetHero(&g_HeroInWorld);
     g_HeroStatistics = {};
     g_HeroStatistics.money = kStartingMoney;
     LoadHeroSounds();
