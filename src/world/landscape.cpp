@@ -298,28 +298,52 @@ void CLandscape::Update(const CCamera& camera, const Vector3& shadowFocus) {
 void CLandscape::StreamParts(const Vector3& groundPoint) {
     if (sizeMetres_ == 0.0f) return;
     streamingCentre_ = {groundPoint.x, parameters_.maxAltitude / 2.0f, groundPoint.z};
-    if (partGrid_.empty()) partGrid_.resize(partCount_);
+    if (partGrid_.empty()) {
+        partGrid_.resize(partCount_);
+        streamCandidates_.reserve(partCount_);
+    }
     const uint32_t lines = parameters_.partsOnLine;
     const float edge = parameters_.partSizePixels * parameters_.pixelSize, half = sizeMetres_ / 2.0f;
+    streamCandidates_.clear();
+    for (uint32_t i = 0; i < lines; ++i)
+        for (uint32_t j = 0; j < lines; ++j) {
+            const Vector3 centre = {j * edge + edge / 2.0f - half, 0.0f, half - (i * edge + edge / 2.0f)};
+            const float distance = Distance(groundPoint, centre) - partRadius_;
+            if (distance <= streamRange_) streamCandidates_.push_back({distance, i * lines + j});
+        }
+    // More parts in range than the inner list holds: the nearest win, so the ground around the
+    // camera is never the part left out. The winners go back into row order.
+    if (streamCandidates_.size() > kMaxInnerParts) {
+        const auto nearer = [](const StreamCandidate& a, const StreamCandidate& b) {
+            return a.distance < b.distance || (a.distance == b.distance && a.index < b.index);
+        };
+        std::nth_element(streamCandidates_.begin(), streamCandidates_.begin() + kMaxInnerParts, streamCandidates_.end(),
+                         nearer);
+        streamCandidates_.resize(kMaxInnerParts);
+        std::sort(streamCandidates_.begin(), streamCandidates_.end(),
+                  [](const StreamCandidate& a, const StreamCandidate& b) { return a.index < b.index; });
+    }
+    // The inner list is the draw order of static objects and leaves: parts that leave are taken out
+    // (the later ones move down) and parts that arrive are appended in row order. Taking every
+    // leaving part out first gives the same order as one row-order pass, and never finds the list full.
+    size_t next = 0;
+    for (uint32_t index = 0; index < partCount_; ++index) {
+        const bool kept = next < streamCandidates_.size() && streamCandidates_[next].index == index;
+        if (kept) ++next;
+        if (!kept && partGrid_[index]) {
+            RemoveInnerPart(partGrid_[index].get());
+            partGrid_[index].reset();
+        }
+    }
     gfx::Device* device = g_Render.GetDevice();
-    // Drop first, so the slots of parts that left the range are free for the parts that came in.
-    for (int pass = 0; pass < 2; ++pass)
-        for (uint32_t i = 0; i < lines; ++i)
-            for (uint32_t j = 0; j < lines; ++j) {
-                const Vector3 centre = {j * edge + edge / 2.0f - half, 0.0f, half - (i * edge + edge / 2.0f)};
-                const bool inRange = Distance(groundPoint, centre) - partRadius_ <= streamRange_;
-                std::unique_ptr<CLandPart>& slot = partGrid_[i * lines + j];
-                if (pass == 0 && !inRange && slot) {
-                    RemoveInnerPart(slot.get());
-                    slot.reset();
-                } else if (pass == 1 && inRange && !slot && innerPartCount_ < kMaxInnerParts) {
-                    // A part beyond the 64th is not loaded; the inner list never overflows.
-                    slot = std::make_unique<CLandPart>();
-                    slot->Init(*this, j, i, device);
-                    slot->LoadStaticObjects(teleports_);
-                    innerParts_[innerPartCount_++] = slot.get();
-                }
-            }
+    for (const StreamCandidate& candidate : streamCandidates_) {
+        std::unique_ptr<CLandPart>& slot = partGrid_[candidate.index];
+        if (slot) continue;
+        slot = std::make_unique<CLandPart>();
+        slot->Init(*this, candidate.index % lines, candidate.index / lines, device);
+        slot->LoadStaticObjects(teleports_);
+        innerParts_[innerPartCount_++] = slot.get();
+    }
 }
 
 void CLandscape::RemoveInnerPart(CLandPart* part) {

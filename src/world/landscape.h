@@ -254,6 +254,11 @@ private:
     int32_t terrainVertexCount_ = 0, waterVertexCount_ = 0;
     // The grid owns the loaded parts; the inner list orders them for updates and draws.
     std::vector<std::unique_ptr<CLandPart>> partGrid_;
+    struct StreamCandidate {
+        float distance; // from the streaming point to the part, less the part radius
+        uint32_t index; // row * parts on line + column
+    };
+    std::vector<StreamCandidate> streamCandidates_; // StreamParts' work list, sized once per area
     std::array<CLandPart*, kMaxInnerParts> innerParts_ = {};
     float altitude_[kMaxLandscapePixels][kMaxLandscapePixels] = {};
     uint8_t wayPoints_[kWayPointsSide][kWayPointsSide] = {};

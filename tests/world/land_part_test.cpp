@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -57,6 +59,54 @@ TEST_F(Streaming, AcrossTheWholeAreaAtMost64PartsAndNoneVisibleMissing) {
             ASSERT_NE(landscape->PartAt(column, row), nullptr);
         }
     EXPECT_GT(most, 20u);
+}
+
+// A max altitude of 100 m makes the part radius 102.5 m and puts all 100 parts in range of any point.
+TEST(StreamingHighArea, WithMorePartsInRangeThanTheListHoldsTheNearestAreLoadedInRowOrder) {
+    AreaFixture fixture;
+    fixture.WriteFlatArea(9, {320, 10, 32, 1.0f, 100.0f}, 1.0f);
+    auto landscape = std::make_unique<CLandscape>();
+    ASSERT_EQ(landscape->LoadArea(9), 1);
+    auto distance = [](const Vector3& point, uint32_t column, uint32_t row) {
+        return Distance(point, {column * 32.0f + 16.0f - 160.0f, 0.0f, 160.0f - (row * 32.0f + 16.0f)});
+    };
+    for (const Vector3& point : {Vector3{-150, 0, -150}, Vector3{140, 0, 20}, Vector3{-150, 0, 150}}) {
+        landscape->StreamParts(point);
+        ASSERT_EQ(landscape->InnerPartCount(), static_cast<uint32_t>(CLandscape::kMaxInnerParts));
+        float farthestLoaded = 0.0f, nearestLeftOut = 1e9f;
+        for (uint32_t row = 0; row < 10; ++row)
+            for (uint32_t column = 0; column < 10; ++column) {
+                const float d = distance(point, column, row);
+                if (landscape->PartAt(column, row) != nullptr)
+                    farthestLoaded = std::max(farthestLoaded, d);
+                else
+                    nearestLeftOut = std::min(nearestLeftOut, d);
+            }
+        EXPECT_LE(farthestLoaded, nearestLeftOut) << point.x << "," << point.z;
+    }
+    // From scratch the list runs in row order; after a move the parts kept stay in their order and
+    // the arrivals follow them in row order.
+    landscape->Release();
+    ASSERT_EQ(landscape->LoadArea(9), 1);
+    landscape->StreamParts({-150, 0, -150});
+    auto order = [&] {
+        std::vector<uint32_t> indices;
+        for (uint32_t i = 0; i < landscape->InnerPartCount(); ++i)
+            indices.push_back(landscape->InnerPart(i)->row * 10 + landscape->InnerPart(i)->column);
+        return indices;
+    };
+    const std::vector<uint32_t> first = order();
+    EXPECT_TRUE(std::is_sorted(first.begin(), first.end()));
+    landscape->StreamParts({-150, 0, 150});
+    const std::vector<uint32_t> second = order();
+    std::vector<uint32_t> kept, arrived;
+    for (const uint32_t index : second)
+        (std::find(first.begin(), first.end(), index) != first.end() ? kept : arrived).push_back(index);
+    EXPECT_FALSE(kept.empty());
+    EXPECT_FALSE(arrived.empty());
+    EXPECT_TRUE(std::equal(kept.begin(), kept.end(), second.begin()));
+    EXPECT_TRUE(std::is_sorted(kept.begin(), kept.end()));
+    EXPECT_TRUE(std::is_sorted(arrived.begin(), arrived.end()));
 }
 
 TEST_F(Streaming, AnUnmovedCameraStreamsOnceAndASmallMoveNotAgain) {
