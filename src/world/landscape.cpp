@@ -93,6 +93,17 @@ bool CLandscape::ReadMap(const char* name, void* map, size_t capacity) const {
     return true;
 }
 
+int CLandscape::FailArea(int32_t area, const char* file, const char* problem) {
+    // Without its landscape the area shows nothing but black: say why on stderr too, where a
+    // player or a script sees it without the debug log.
+    char line[400];
+    std::snprintf(line, sizeof line, "%s/%s: %s; area %d has no landscape", areaFolder_, file, problem, area);
+    DebugLog(line);
+    std::fprintf(stderr, "emberkeep: %s\n", line);
+    Release();
+    return 0;
+}
+
 int CLandscape::LoadArea(int32_t area) {
     if (area == -1) area = g_GameSession.CurrentArea();
     Release();
@@ -101,22 +112,14 @@ int CLandscape::LoadArea(int32_t area) {
     char path[320];
     std::snprintf(path, sizeof path, "%s/LandscapeData.obj", areaFolder_);
     const int32_t dataFile = g_PackManager.OpenFile(path, PACK_OBJECTS);
-    if (dataFile == kNoFile) {
-        Release();
-        return 0;
-    }
+    if (dataFile == kNoFile) return FailArea(area, "LandscapeData.obj", "missing");
     CPackLineReader lines(g_PackManager, dataFile);
     const LandscapeParameters parameters = ReadLandscapeData(lines);
     g_PackManager.Close(dataFile);
     // Sizes the maps, the part grid or the height query cannot hold fail the area instead of
     // reading past the maps.
-    if (const char* problem = LandscapeParametersProblem(parameters)) {
-        char line[400];
-        std::snprintf(line, sizeof line, "%s: %s", path, problem);
-        DebugLog(line);
-        Release();
-        return 0;
-    }
+    if (const char* problem = LandscapeParametersProblem(parameters))
+        return FailArea(area, "LandscapeData.obj", problem);
     parameters_ = parameters;
     areaNumber_ = area;
     sizeMetres_ = parameters_.sizePixels * parameters_.pixelSize;
@@ -129,11 +132,9 @@ int CLandscape::LoadArea(int32_t area) {
     LoadTextures();
     // Release cleared the maps: a short altitude file leaves heights 0, a short way points file
     // blocked cells, never the values of the area before.
-    if (!ReadMap("AltitudeMap.dat", altitude_, sizeof altitude_) ||
-        !ReadMap("WayPointsMap.dat", wayPoints_, sizeof wayPoints_)) {
-        Release();
-        return 0;
-    }
+    if (!ReadMap("AltitudeMap.dat", altitude_, sizeof altitude_)) return FailArea(area, "AltitudeMap.dat", "missing");
+    if (!ReadMap("WayPointsMap.dat", wayPoints_, sizeof wayPoints_))
+        return FailArea(area, "WayPointsMap.dat", "missing");
     ReadMap("Map_Grass.dat", grass_, size_t{parameters_.sizePixels} * parameters_.sizePixels);
     // Non-finite heights would poison every query and vertex.
     for (auto& row : altitude_)

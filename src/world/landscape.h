@@ -77,7 +77,7 @@ public:
     int Init() { return 1; }
     // Loads area `area` (-1: the session's current area) from "Data/Landscape/Area%02d". Returns 1, or
     // 0 with an empty landscape when "LandscapeData.obj", "AltitudeMap.dat" or "WayPointsMap.dat" is
-    // missing or the parameters cannot be held (no message; the log says why).
+    // missing or the parameters cannot be held (no message box; the log and stderr name the file).
     int LoadArea(int32_t area);
     // Reads "NPCObjectsList.obj" and creates its creatures through the creature manager (at most
     // kMaxNpcs; reading stops when the manager can hold no more). The hero, listed first, becomes
@@ -228,6 +228,8 @@ private:
     int BuildBuffers();
     void LoadTextures();
     bool ReadMap(const char* name, void* map, size_t capacity) const;
+    // Reports why the area's `file` cannot be used, releases everything and returns 0.
+    int FailArea(int32_t area, const char* file, const char* problem);
     void ReleaseParts();
     bool CastsTerrainShadow(const CLandPart& part) const;
     void RemoveInnerPart(CLandPart* part);

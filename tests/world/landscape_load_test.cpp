@@ -1,10 +1,15 @@
+#include "app/configuration.h"
+#include "app/debug_log.h"
 #include "area_fixture.h"
 #include "world/landscape.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <string>
 #include <utility>
 
 namespace {
@@ -32,17 +37,27 @@ TEST_F(LandscapeLoad, CompleteAreaLoadsAndDerivesItsValues) {
     EXPECT_EQ(landscape->GetHeight({1, 0, 1}), 0.0f);
 }
 
-TEST_F(LandscapeLoad, EachMissingRequiredFileLeavesAnEmptyLandscape) {
+TEST_F(LandscapeLoad, EachMissingRequiredFileLeavesAnEmptyLandscapeAndIsNamed) {
+    g_Config.debugOut = 1;
     for (const char* missing : {"LandscapeData.obj", "AltitudeMap.dat", "WayPointsMap.dat"}) {
         fixture.WriteFlatArea(kArea, kParameters, 2.0f);
         std::filesystem::remove(std::string("Data/Landscape/Area08/") + missing);
+        DebugLog(nullptr);
+        testing::internal::CaptureStderr();
         EXPECT_EQ(landscape->LoadArea(kArea), 0) << missing;
+        const std::string errors = testing::internal::GetCapturedStderr();
+        const std::string named = std::string("Data/Landscape/Area08/") + missing + ": missing";
+        EXPECT_NE(errors.find(named), std::string::npos) << errors;
+        std::ifstream log("debug.txt");
+        const std::string logged((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+        EXPECT_NE(logged.find(named), std::string::npos) << logged;
         EXPECT_EQ(landscape->SizeMetres(), 0.0f) << missing;
         EXPECT_EQ(landscape->GetHeight({1, 0, 1}), 0.0f) << missing;
         landscape->StreamParts({0, 0, 0});
         EXPECT_EQ(landscape->InnerPartCount(), 0u) << missing;
     }
     EXPECT_EQ(landscape->LoadArea(42), 0);
+    g_Config.debugOut = 0;
 }
 
 TEST_F(LandscapeLoad, MapReadsOutsideTheLandscapeAndAfterReleaseAreBlockedOrZero) {
