@@ -48,6 +48,10 @@ int32_t Clamp(int32_t value, int32_t low, int32_t high) {
 
 void ReadConfiguration(const char* fileName) {
     BuildPath(fileName);
+    // Read before the debug log can be switched on, so the one place to say it is stderr.
+    if (platform::ProfileFileState(g_configPath) == platform::ProfileFile::Unusable)
+        std::fprintf(stderr, "emberkeep: %s is not a regular readable file: default settings, and it is not written\n",
+                     g_configPath);
     GameConfig& c = g_Config;
     platform::ReadProfileString("Game", "Version", "1.0.1", c.version, sizeof c.version, g_configPath);
     c.videoMode = ReadInteger("Video", "Mode", "100");

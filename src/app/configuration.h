@@ -34,6 +34,8 @@ extern GameConfig g_Config;
 
 // Reads every key (a missing file or key gives its default) from the file of that name in the
 // current directory, clamps, and builds the circle tables. Remembers the file for WriteConfiguration.
+// Anything there but a regular readable file (a folder, a pipe) counts as missing, is never written
+// over, and is reported on stderr.
 void ReadConfiguration(const char* fileName);
 // Writes the seven written keys with "%d"; creates the file when missing. Returns false when the
 // file cannot be written.

@@ -4,8 +4,10 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/stat.h>
 
 namespace {
 
@@ -32,6 +34,32 @@ TEST_F(Configuration, NoFileGivesTheDefaults) {
     EXPECT_EQ(g_Config.debugOut, 0);
     EXPECT_EQ(g_Config.bmpToJpg, 1);
     EXPECT_EQ(g_Config.lngId, 1);
+}
+
+TEST_F(Configuration, AGameIniThatIsNoRegularFileGivesTheDefaultsAndIsNeverWritten) {
+    const struct Case {
+        const char* what;
+        void (*make)();
+        std::filesystem::file_type type;
+    } cases[] = {
+        {"folder", [] { std::filesystem::create_directory("Game.ini"); }, std::filesystem::file_type::directory},
+        {"pipe", [] { ASSERT_EQ(mkfifo("Game.ini", 0600), 0); }, std::filesystem::file_type::fifo},
+    };
+    for (const Case& c : cases) {
+        c.make();
+        g_Config = GameConfig{};
+        g_Config.shadows = 0;
+        testing::internal::CaptureStderr();
+        ReadConfiguration("Game.ini"); // a pipe without a writer would block an open
+        const std::string errors = testing::internal::GetCapturedStderr();
+        EXPECT_NE(errors.find("Game.ini is not a regular readable file"), std::string::npos) << c.what;
+        EXPECT_EQ(g_Config.shadows, 2) << c.what;
+        EXPECT_EQ(g_Config.gameMenu, 1) << c.what;
+        EXPECT_FALSE(WriteConfiguration()) << c.what;
+        EXPECT_EQ(std::filesystem::symlink_status("Game.ini").type(), c.type) << c.what;
+        EXPECT_FALSE(std::filesystem::exists("Game.ini.tmp")) << c.what;
+        std::filesystem::remove("Game.ini");
+    }
 }
 
 TEST_F(Configuration, ValuesAreClampedIntoTheirRanges) {

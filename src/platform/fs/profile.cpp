@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -18,6 +19,7 @@ struct ProfileLine {
 
 std::vector<ProfileLine> LoadLines(const char* path) {
     std::vector<ProfileLine> lines;
+    if (ProfileFileState(path) != ProfileFile::Usable) return lines;
     std::ifstream file(path, std::ios::binary);
     if (!file) return lines;
     const std::string content((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
@@ -119,6 +121,17 @@ std::string_view WithoutQuotes(std::string_view value) {
 
 } // namespace
 
+ProfileFile ProfileFileState(const char* path) {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (status.type() == std::filesystem::file_type::not_found) return ProfileFile::Missing;
+    if (error || status.type() != std::filesystem::file_type::regular) return ProfileFile::Unusable;
+    FILE* file = std::fopen(path, "rb");
+    if (file == nullptr) return ProfileFile::Unusable;
+    std::fclose(file);
+    return ProfileFile::Usable;
+}
+
 size_t ReadProfileString(const char* section, const char* key, const char* defaultValue, char* target, size_t capacity,
                          const char* path) {
     if (capacity == 0) return 0;
@@ -133,6 +146,8 @@ size_t ReadProfileString(const char* section, const char* key, const char* defau
 }
 
 bool WriteProfileString(const char* section, const char* key, const char* value, const char* path) {
+    // Renaming over a pipe or a file that could not be read would replace what the player put there.
+    if (ProfileFileState(path) == ProfileFile::Unusable) return false;
     std::vector<ProfileLine> lines = LoadLines(path);
     // New lines take the line end the file already uses.
     std::string lineEnd = "\n";
