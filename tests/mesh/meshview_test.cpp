@@ -18,7 +18,7 @@ int RunMeshView(const std::string& arguments) {
 platform::Image ReadPng(const std::string& path) {
     const std::string bytes = ReadText(path);
     platform::Image image;
-    EXPECT_TRUE(platform::DecodeImage(bytes.data(), bytes.size(), image)) << path;
+    EXPECT_TRUE(platform::DecodePng(bytes.data(), bytes.size(), image)) << path;
     return image;
 }
 

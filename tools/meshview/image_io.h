@@ -1,4 +1,5 @@
-// Pictures for the mesh viewer: texture files read with stb (BMP, JPEG, PNG) and the PNG it writes.
+// Pictures for the mesh viewer: texture files read with the game's decoder (BMP and JPEG, with its
+// header checks and size limit) and the PNG it writes.
 #pragma once
 
 #include <cstdint>

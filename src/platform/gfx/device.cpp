@@ -64,6 +64,7 @@ DeviceCaps Device::GetCaps() const {
     caps.maxTextureBlendStages = kMaxTextureStages;
     caps.maxSimultaneousTextures = kMaxTextureStages;
     caps.bumpEnvMap = true;
+    caps.maxTextureSide = kMaxTextureSide;
     return caps;
 }
 

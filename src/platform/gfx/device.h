@@ -46,6 +46,7 @@ struct DeviceCaps {
     bool bumpEnvMap = false;
     // The driver draws on the processor (Mesa's llvmpipe and the like): every pixel costs frame time.
     bool softwareRenderer = false;
+    uint32_t maxTextureSide = 0; // the largest texture width and height the device creates
 };
 
 // What reached the device since the last ResetCounters (Present does not reset them).
@@ -70,7 +71,7 @@ public:
     // Reports go to stderr until a sink is set (the render manager sends them to the game's log).
     void SetMessageSink(MessageSink sink) { messageSink_ = sink; }
     // What the device layer offers on every backend: shader model 2, all kMaxTextureStages stages,
-    // bump mapping. A backend that offers less overrides it.
+    // bump mapping, textures up to kMaxTextureSide. A backend that offers less overrides it.
     virtual DeviceCaps GetCaps() const;
     // Programs built for fixed-function state combinations so far (each built once per key).
     virtual uint32_t GeneratedProgramCount() const { return 0; }

@@ -105,6 +105,9 @@ enum TextureStageState : uint32_t {
     TSS_COUNT
 };
 
+// Texture sides above this are refused by every device (8192 x 8192 ARGB is 256 MB).
+constexpr uint32_t kMaxTextureSide = 8192;
+
 // The stage operations the device draws; the device refuses any other value.
 enum TextureOp : uint32_t {
     TOP_DISABLE = 1,

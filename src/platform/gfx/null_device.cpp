@@ -20,7 +20,9 @@ void NullDevice::MakeDefaultTargets() {
 
 std::unique_ptr<Texture> NullDevice::CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage,
                                                    Format format) {
-    if (width == 0 || height == 0 || FormatRowPitch(format, 1) == 0 || IsDepthFormat(format)) return nullptr;
+    if (width == 0 || height == 0 || width > kMaxTextureSide || height > kMaxTextureSide ||
+        FormatRowPitch(format, 1) == 0 || IsDepthFormat(format))
+        return nullptr;
     return std::make_unique<CpuTexture>(*this, width, height, levels, usage, format);
 }
 

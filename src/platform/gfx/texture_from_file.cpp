@@ -81,13 +81,15 @@ std::unique_ptr<Texture> FromPixels(Device& device, uint32_t width, uint32_t hei
 
 std::unique_ptr<Texture> Device::CreateTextureFromFileInMemory(const void* bytes, size_t size, uint32_t mipLevels) {
     if (bytes == nullptr || size < 4) return nullptr;
+    // Sizes are checked against the device from the header, before anything is decoded.
+    const uint32_t maxSide = GetCaps().maxTextureSide;
     if (std::memcmp(bytes, "DDS ", 4) != 0) {
         platform::Image image;
-        if (!platform::DecodeImage(bytes, size, image)) return nullptr;
+        if (!platform::DecodeImage(bytes, size, image, maxSide)) return nullptr;
         return FromPixels(*this, image.width, image.height, image.hasAlpha, image.argb, mipLevels);
     }
     DdsImage dds;
-    if (!ReadDds(bytes, size, dds, nullptr)) return nullptr;
+    if (!ReadDds(bytes, size, dds, nullptr) || dds.width > maxSide || dds.height > maxSide) return nullptr;
     const Format format = FromDds(dds.format);
     if (format == FMT_UNKNOWN) return nullptr;
     const uint32_t full = MipChainLength(dds.width, dds.height);

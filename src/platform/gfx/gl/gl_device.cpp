@@ -190,6 +190,10 @@ GlDevice::GlDevice(Token, const DeviceParams& params, SDL_Window* window, bool h
     : Device(params), window_(window), hiddenWindow_(hiddenWindow), context_(context) {
     s3tc_ = epoxy_has_gl_extension("GL_EXT_texture_compression_s3tc");
     softwareRenderer_ = IsSoftwareRenderer(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    GLint glMaxSide = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &glMaxSide);
+    if (glMaxSide > 0 && static_cast<uint32_t>(glMaxSide) < maxTextureSide_)
+        maxTextureSide_ = static_cast<uint32_t>(glMaxSide);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glProvokingVertex(GL_FIRST_VERTEX_CONVENTION); // flat shading takes the first vertex
@@ -245,6 +249,7 @@ GlDevice::~GlDevice() {
 DeviceCaps GlDevice::GetCaps() const {
     DeviceCaps caps = Device::GetCaps();
     caps.softwareRenderer = softwareRenderer_;
+    caps.maxTextureSide = maxTextureSide_;
     return caps;
 }
 
@@ -263,7 +268,7 @@ bool GlDevice::MakeDefaultTargets() {
 
 std::unique_ptr<Texture> GlDevice::CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage,
                                                  Format format) {
-    if (width == 0 || height == 0 || width > 16384 || height > 16384) return nullptr;
+    if (width == 0 || height == 0 || width > maxTextureSide_ || height > maxTextureSide_) return nullptr;
     GlFormat glFormat;
     if (!LookupFormat(format, (usage & USAGE_RENDERTARGET) != 0, s3tc_, glFormat)) return nullptr;
     // Creating a texture binds it; make the next draw bind every stage again.

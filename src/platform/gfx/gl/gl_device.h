@@ -71,6 +71,7 @@ private:
     SDL_GLContext context_ = nullptr;
     bool s3tc_ = false;
     bool softwareRenderer_ = false;
+    uint32_t maxTextureSide_ = kMaxTextureSide; // with the GL limit, when lower
 
     std::unique_ptr<GlTargetSurface> backBuffer_;
     std::unique_ptr<GlTargetSurface> depth_;
