@@ -223,6 +223,22 @@ TEST_F(GlDeviceTest, TextureStageCascade) {
     }
 }
 
+// A stage without a texture reads opaque white, whether its program was built for a texture or not.
+TEST_F(GlDeviceTest, AStageWithoutATextureReadsOpaqueWhite) {
+    const uint32_t texel = 0xff804020u, diffuse = 0xff8080ffu;
+    const Colour t = ArgbToColour(texel), d = ArgbToColour(diffuse);
+    std::unique_ptr<Texture> texture = SolidTexture(Dev(), texel);
+    Dev().SetTextureStageState(0, TSS_COLOROP, TOP_MODULATE);
+    Dev().SetTextureStageState(0, TSS_COLORARG1, TA_TEXTURE);
+    Dev().SetTextureStageState(0, TSS_COLORARG2, TA_DIFFUSE);
+    for (Texture* bound : {static_cast<Texture*>(nullptr), texture.get(), static_cast<Texture*>(nullptr)}) {
+        Dev().SetTexture(0, bound);
+        DrawScreenQuad(0, 0, kWidth, kHeight, diffuse);
+        const uint32_t expected = bound != nullptr ? ToArgb(t.r * d.r, t.g * d.g, t.b * d.b) : diffuse;
+        EXPECT_TRUE(RgbNear(Pixel(10, 10), expected, 2)) << (bound != nullptr ? "textured" : "untextured");
+    }
+}
+
 TEST_F(GlDeviceTest, AlphaTestAt128) {
     UseDiffuseOnly();
     Dev().SetRenderState(RS_ALPHATESTENABLE, 1);

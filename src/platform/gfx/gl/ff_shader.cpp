@@ -64,7 +64,8 @@ bool StageSamples(const FfStageKey& s) {
 
 } // namespace
 
-FfKey BuildFfKey(const uint32_t* rs, const uint32_t* const* ts, uint32_t fvf, uint16_t lightTypes) {
+FfKey BuildFfKey(const uint32_t* rs, const uint32_t* const* ts, uint32_t fvf, uint16_t lightTypes,
+                 uint8_t boundStages) {
     FfKey key;
     key.fvf = fvf;
     const bool screen = IsScreenSpace(fvf);
@@ -97,7 +98,10 @@ FfKey BuildFfKey(const uint32_t* rs, const uint32_t* const* ts, uint32_t fvf, ui
         k.alphaArg2 = static_cast<uint8_t>(s[TSS_ALPHAARG2]);
         k.alphaArg0 = static_cast<uint8_t>(s[TSS_ALPHAARG0]);
         k.result = s[TSS_RESULTARG] == TA_TEMP ? TA_TEMP : TA_CURRENT;
-        if (StageSamples(k)) {
+        if (StageSamples(k) && ((boundStages >> count) & 1u) == 0) {
+            // Untextured casters of the shadow pass draw millions of pixels: no lookup of white.
+            k.unbound = 1;
+        } else if (StageSamples(k)) {
             const uint32_t index = s[TSS_TEXCOORDINDEX];
             k.texSet = static_cast<uint8_t>(index & 7u);
             k.texGen = screen ? 0 : static_cast<uint8_t>((index >> 16) & 3u);
@@ -353,7 +357,7 @@ std::string FfFragmentSource(const FfKey& key) {
         const FfStageKey& st = key.stages[i];
         const std::string n = std::to_string(i);
         s += "    {\n";
-        if (StageSamples(st)) {
+        if (StageSamples(st) && st.unbound == 0) {
             const std::string tc =
                 st.projected ? "vTex" + n + ".xy / vTex" + n + "[" + std::to_string(st.transformCount - 1) + "]"
                              : "vTex" + n + ".xy";

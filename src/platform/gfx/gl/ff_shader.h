@@ -25,7 +25,8 @@ struct FfStageKey {
     uint8_t texGen = 0;         // TCI mode >> 16
     uint8_t transformCount = 0; // TTF count, 0 = untransformed
     uint8_t projected = 0;
-    uint8_t pad[3] = {};
+    uint8_t unbound = 0; // no texture on the stage: it reads opaque white without sampling
+    uint8_t pad[2] = {};
 };
 
 struct FfKey {
@@ -47,9 +48,10 @@ struct FfKeyHash {
 };
 
 // The key of the state given (render states indexed by RenderState, stage states by
-// TextureStageState, `lightTypes` packed as FfKey::lightTypes). Fields that cannot matter are left
-// zero so equal pictures share a key.
-FfKey BuildFfKey(const uint32_t* renderStates, const uint32_t* const* stageStates, uint32_t fvf, uint16_t lightTypes);
+// TextureStageState, `lightTypes` packed as FfKey::lightTypes, bit i of `boundStages` set when
+// stage i has a texture). Fields that cannot matter are left zero so equal pictures share a key.
+FfKey BuildFfKey(const uint32_t* renderStates, const uint32_t* const* stageStates, uint32_t fvf, uint16_t lightTypes,
+                 uint8_t boundStages);
 
 std::string FfVertexSource(const FfKey& key);
 std::string FfFragmentSource(const FfKey& key);

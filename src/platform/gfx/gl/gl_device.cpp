@@ -521,7 +521,10 @@ GLuint GlDevice::FixedFunctionProgram() {
         const uint32_t kind = type == LIGHT_SPOT || type == LIGHT_DIRECTIONAL ? type : LIGHT_POINT;
         lightTypes |= static_cast<uint16_t>(kind << (2 * packed++));
     }
-    const FfKey key = BuildFfKey(st.render, stages, st.fvf, lightTypes);
+    uint8_t boundStages = 0;
+    for (int i = 0; i < kMaxTextureStages; ++i)
+        if (dynamic_cast<const GlTexture*>(st.textures[i]) != nullptr) boundStages |= static_cast<uint8_t>(1u << i);
+    const FfKey key = BuildFfKey(st.render, stages, st.fvf, lightTypes, boundStages);
     if (lastFfProgram_ != 0 && key == lastKey_) return lastFfProgram_;
     auto found = ffPrograms_.find(key);
     if (found == ffPrograms_.end()) {
