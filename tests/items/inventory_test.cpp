@@ -7,6 +7,7 @@
 #include "items/belt.h"
 #include "items/inventory.h"
 #include "items/item_manager.h"
+#include "items/loot.h"
 #include "items/starting_equipment.h"
 #include "items/trade.h"
 #include "math/game_random.h"
@@ -385,4 +386,43 @@ TEST_F(Items, ALoadedItemSavesAndRestoresToTheSameBytes) {
 TEST_F(Items, AMissingCatalogueFolderMakesNoItem) {
     EXPECT_EQ(CreateItem(ITEM_CLASS_WEAPON, 9, 0, nullptr), nullptr);
     EXPECT_EQ(CreateItem(ITEM_CLASS_NONE, 0, 0, nullptr), nullptr);
+}
+
+TEST_F(Items, DeathLootFollowsTheDropChanceAndBossesLeaveThreeHeavyPieces) {
+    const auto bum = MakeCreature(GTYPE_ALIVE_MONSTER_BUM);
+    bum->experience = 200;
+    bum->dropChance = 0; // p = 100: nothing ever falls
+    for (int i = 0; i < 50; ++i)
+        DropDeathLoot(*bum, 1);
+    EXPECT_EQ(g_ItemManager.Count(), 0);
+    bum->dropChance = 100; // p = 0: something falls unless the roll is 0
+    for (int i = 0; i < 50; ++i)
+        DropDeathLoot(*bum, 2);
+    EXPECT_GE(g_ItemManager.Count(), 45);
+    EXPECT_EQ(bum->inventory.Count(), 0); // every piece left its inventory for the ground
+    for (int i = 0; i < g_ItemManager.Count(); ++i) {
+        const CItem* item = g_ItemManager.ItemAt(i);
+        EXPECT_EQ(item->place, ITEM_PLACE_GROUND);
+        // A bum's money is 0.1 to 0.3 of its experience value.
+        if (item->IsMoney()) {
+            EXPECT_GE(item->value, 20);
+            EXPECT_LE(item->value, 60);
+        }
+    }
+    g_ItemManager.ReleaseAll();
+
+    const auto boss = MakeCreature(GTYPE_ALIVE_MONSTER_BOSS);
+    DropDeathLoot(*boss, 1);
+    ASSERT_EQ(g_ItemManager.Count(), 3);
+    const int32_t classes[] = {ITEM_CLASS_ARMOR, ITEM_CLASS_SHIELD, ITEM_CLASS_WEAPON};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(g_ItemManager.ItemAt(i)->itemClass, classes[i]);
+        EXPECT_EQ(g_ItemManager.ItemAt(i)->heavy, kItemHeavy);
+    }
+    g_ItemManager.ReleaseAll();
+    DropDeathLoot(*boss, 3); // the last boss leaves nothing: the game ends
+    DropDeathLoot(*hero, 1); // the hero's losses are the combat rules'
+    EXPECT_EQ(g_ItemManager.Count(), 0);
+    bum->inventory.Clear();
+    boss->inventory.Clear();
 }
