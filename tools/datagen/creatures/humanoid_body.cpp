@@ -2,6 +2,7 @@
 
 #include "mesh/primitives.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -209,8 +210,10 @@ void BodyBuilder::Legs() {
     for (const std::string side : {".L", ".R"}) {
         Limb("thigh" + side, "shin" + side, (look_.bony ? 0.018f : 0.05f) * h_ * l, "thigh" + side,
              look_.bony ? CELL_BONE : CELL_TROUSERS);
-        Limb("shin" + side, "foot" + side, (look_.bony ? 0.015f : 0.04f) * h_ * l, "shin" + side,
-             look_.bony ? CELL_BONE : CELL_LEATHER);
+        // A thick shin ends higher, so its rounded end stays above the ground.
+        const float shin = (look_.bony ? 0.015f : 0.04f) * h_ * l;
+        Limb("shin" + side, "foot" + side, shin, "shin" + side, look_.bony ? CELL_BONE : CELL_LEATHER,
+             {0, std::max(0.0f, shin - Joint(s_, "foot" + side).y), 0});
         Add(MakeBox({0.07f * h_ * l, 0.05f * h_, 0.15f * h_})
                 .Translate(Joint(s_, "foot" + side) + Vector3{0, -0.025f * h_, 0.035f * h_}),
             "foot" + side, look_.bony ? CELL_BONE : CELL_LEATHER);

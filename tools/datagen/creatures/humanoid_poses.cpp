@@ -234,13 +234,13 @@ AnimationSet HumanoidAnimations(const Skeleton& s, HumanoidFighting fighting, co
     switch (fighting) {
     case HumanoidFighting::Hero:
     case HumanoidFighting::Melee:
+    case HumanoidFighting::Lord:
         set.Add("ACTION_ATTACK", attack, Chop(s), 3);
         set.Add("ACTION_ATTACK", attack, Swing(s), 3);
         set.Add("ACTION_ATTACK", attack * 1.1f, Thrust(s), 3);
-        if (fighting == HumanoidFighting::Hero) {
-            set.Add("ACTION_ATTACK", 0.8f, bow, 4);
-            set.Add("ACTION_ATTACK", 0.8f, spell, 4);
-        }
+        if (fighting == HumanoidFighting::Hero) set.Add("ACTION_ATTACK", 0.8f, bow, 4);
+        if (fighting == HumanoidFighting::Lord) set.Add("ACTION_ATTACK", 0.9f, spell, 4);
+        if (fighting != HumanoidFighting::Melee) set.Add("ACTION_ATTACK", 0.8f, spell, 4);
         break;
     case HumanoidFighting::Bow:
         set.Add("ACTION_ATTACK", 0.7f, bow, 4);

@@ -9,7 +9,8 @@
 
 // Which attacks a humanoid's file offers: the hero uses all five (variants 3 and 4 are his bow and
 // magic); monsters offer what they fight with, every variant with its hit frame.
-enum class HumanoidFighting { Hero, Melee, Bow, Magic, None };
+// The Lord of Dark Forces adds two spells to his blows: variant 3, and variant 4, his fire field.
+enum class HumanoidFighting { Hero, Melee, Bow, Magic, Lord, None };
 
 struct HumanoidMotion {
     float walkSpeedFactor = 1.0f; // animation speed of the walk and run

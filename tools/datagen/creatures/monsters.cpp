@@ -422,7 +422,7 @@ void WriteBosses(DataTree& tree) {
         c.look.hair = Hair::Topknot;
         c.look.pointedEars = true;
         c.look.right = RightHand::Hammer;
-        c.look.weaponScale = 1.1f;
+        c.look.weaponScale = 0.85f; // the head stays clear of the ground while he stands
         c.fighting = HumanoidFighting::Melee;
         c.motion.heavy = true;
         c.motion.walkSpeedFactor = 0.8f;
@@ -451,7 +451,7 @@ void WriteBosses(DataTree& tree) {
         c.look.right = RightHand::FlameHand;
         c.look.left = LeftHand::FlameHand;
         c.flamePoints = true;
-        c.fighting = HumanoidFighting::Melee;
+        c.fighting = HumanoidFighting::Lord;
         c.style.face = FaceKind::Demon;
         c.style.plateTunic = true;
         CreaturePalette p = Skinned({90, 70, 95}, {30, 25, 35}, {25, 20, 30}, {40, 30, 45}, {70, 60, 80});
