@@ -16,12 +16,11 @@
 
 namespace {
 
-// North of a village building of Ember Vale (its footprint covers x -100..-96, z -112..-110 at
-// least), and
-// the point south of it the hero is sent to. The camera looks from the north, so the goal shows
-// near the top of the screen.
-const Vector3 kNorthOfBuilding{-98.0f, 0.0f, -105.0f};
-const Vector3 kSouthOfBuilding{-98.0f, 0.0f, -117.0f};
+// South of a village house of Ember Vale (its footprint covers x -100..-96, z -112..-109.5 at
+// least), and the point north of it the hero is sent to: the camera looks from the north, so the
+// house hides nothing of that ground.
+const Vector3 kSouthOfHouse{-98.0f, 0.0f, -114.5f};
+const Vector3 kNorthOfHouse{-98.0f, 0.0f, -107.0f};
 constexpr int kSetUpFrame = 10;
 
 Vector3 PositionOf(const JsonValue& creature) {
@@ -77,10 +76,10 @@ protected:
     std::string setUp;
 };
 
-TEST_F(HeroControl, AClickOnTheGroundWalksTheHeroThereRoundABuilding) {
-    const JsonValue start = SetUpAt(kNorthOfBuilding);
+TEST_F(HeroControl, AClickOnTheGroundWalksTheHeroThereRoundAHouse) {
+    const JsonValue start = SetUpAt(kSouthOfHouse);
     ASSERT_FALSE(start.IsNull());
-    Vector3 goal = kSouthOfBuilding;
+    Vector3 goal = kNorthOfHouse;
     goal.y = static_cast<float>(start["hero"]["position"][1].Number());
     const std::string script = setUp + ClickAt(start, goal, kSetUpFrame + 1) + StatesEvery(2, kSetUpFrame + 2, 200);
     const std::vector<JsonValue> lines = Run(script, 201);
@@ -91,8 +90,8 @@ TEST_F(HeroControl, AClickOnTheGroundWalksTheHeroThereRoundABuilding) {
     bool walkedAtAll = false;
     for (const JsonValue& line : lines) {
         const Vector3 at = PositionOf(line["hero"]);
-        // Never through the building's footprint.
-        EXPECT_FALSE(at.x > -100.0f && at.x < -96.0f && at.z > -112.0f && at.z < -110.0f)
+        // Never through the house's footprint.
+        EXPECT_FALSE(at.x > -100.0f && at.x < -96.0f && at.z > -112.0f && at.z < -109.5f)
             << "frame " << line["frame"].Number() << " at " << at.x << " " << at.z;
         walked += GroundDistance(at, previous);
         previous = at;
@@ -103,7 +102,7 @@ TEST_F(HeroControl, AClickOnTheGroundWalksTheHeroThereRoundABuilding) {
     const JsonValue& last = lines.back()["hero"];
     EXPECT_EQ(static_cast<int>(last["action"].Number()), ACTION_STAY);
     EXPECT_LT(GroundDistance(PositionOf(last), goal), 0.6f);
-    // Round the building, not through it: longer than the straight line.
+    // Round the house, not through it: longer than the straight line.
     EXPECT_GT(walked, 1.1f * GroundDistance(PositionOf(start["hero"]), goal));
     // Walking pace, not running.
     EXPECT_GT(fastest, 1.0f);
@@ -111,7 +110,7 @@ TEST_F(HeroControl, AClickOnTheGroundWalksTheHeroThereRoundABuilding) {
 }
 
 TEST_F(HeroControl, ShiftRunsFasterTheRightButtonStopsTheHeroAndAReplayWritesTheSameLines) {
-    const JsonValue start = SetUpAt(kNorthOfBuilding + Vector3{8, 0, 0});
+    const JsonValue start = SetUpAt({-90.0f, 0.0f, -105.0f});
     ASSERT_FALSE(start.IsNull());
     const Vector3 from = PositionOf(start["hero"]);
     const Vector3 far = from + Vector3{0, 0, -9};
