@@ -88,3 +88,94 @@ TEST_F(WorldObjects, TheShrineHealsAfter120SecondsAndWaitsAndTheVillageTeleportI
 }
 
 } // namespace
+
+#include "formats/line_reader.h"
+#include "formats/object_list.h"
+#include "math/matrix.h"
+
+#include <cstdio>
+
+namespace {
+
+// The buildings of Ember Vale's object lists near a point.
+std::vector<Vector3> BuildingsNear(const Vector3& at, float within) {
+    std::vector<Vector3> found;
+    for (int column = 0; column < 10; ++column)
+        for (int row = 0; row < 10; ++row) {
+            char path[96];
+            std::snprintf(path, sizeof path, "Data/Landscape/Area01/%02d_%02d/StaticObjects.obj", column, row);
+            const std::string text = ReadTextFile(path);
+            ByteLineReader lines({reinterpret_cast<const uint8_t*>(text.data()), text.size()});
+            ObjectListReader list(lines);
+            ObjectListRecord record;
+            while (list.Next(record))
+                if (std::string_view(record.path).find("/Buildings/House") != std::string_view::npos &&
+                    Distance(record.position, at) < within)
+                    found.push_back(record.position);
+        }
+    return found;
+}
+
+// Where the game camera of a state line shows a world point on the 800 x 600 virtual screen.
+bool ScreenPoint(const JsonValue& line, const Vector3& point, float& x, float& y) {
+    const JsonValue& camera = line["camera"];
+    auto vector = [](const JsonValue& v) {
+        return Vector3{static_cast<float>(v[0].Number()), static_cast<float>(v[1].Number()),
+                       static_cast<float>(v[2].Number())};
+    };
+    const Matrix viewProjection = MatrixLookAtLH(vector(camera["eye"]), vector(camera["target"]), {0, 1, 0}) *
+                                  MatrixPerspectiveFovLH(0.5235988f, 1.1f, 1.0f, 200.0f);
+    const Vector4 clip = Transform(Vector4{point.x, point.y, point.z, 1.0f}, viewProjection);
+    if (clip.w <= 0.0f) return false;
+    x = (clip.x / clip.w + 1.0f) * 400.0f;
+    y = (1.0f - clip.y / clip.w) * 300.0f;
+    return x > 80 && x < 720 && y > 80 && y < 480;
+}
+
+Vector3 HeroPosition(const JsonValue& line) {
+    const JsonValue& p = line["hero"]["position"];
+    return {static_cast<float>(p[0].Number()), static_cast<float>(p[1].Number()), static_cast<float>(p[2].Number())};
+}
+
+} // namespace
+
+TEST_F(WorldObjects, AClickOnAHouseLeavesTheHeroStandingAndAClickOnTheGroundWalksHim) {
+    // The hero in the village square; the first run tells where the camera stands.
+    const std::string start = "2 hero -95 -95\n30 state s.txt\n";
+    WriteTextFile("script.txt", start);
+    const std::vector<std::string> arguments = {"--headless", "--fixed-step", "50",       "--seed", "6",
+                                                "--script",   "script.txt",   "--frames", "56"};
+    ASSERT_EQ(RunGame(arguments), 0);
+    const std::vector<JsonValue> first = ReadJsonLines("s.txt");
+    ASSERT_EQ(first.size(), 1u);
+    const Vector3 hero = HeroPosition(first[0]);
+
+    float houseX = 0, houseY = 0;
+    bool onScreen = false;
+    for (const Vector3& house : BuildingsNear(hero, 25.0f))
+        if (!onScreen) onScreen = ScreenPoint(first[0], house + Vector3{0, 2.0f, 0}, houseX, houseY);
+    ASSERT_TRUE(onScreen) << "no house of the village on the screen";
+    // Open ground between the hero and the camera.
+    const JsonValue& eye = first[0]["camera"]["eye"];
+    const Vector3 towardsEye =
+        Normalise({static_cast<float>(eye[0].Number()) - hero.x, 0.0f, static_cast<float>(eye[2].Number()) - hero.z});
+    float groundX = 0, groundY = 0;
+    ASSERT_TRUE(ScreenPoint(first[0], hero + towardsEye * 3.0f, groundX, groundY));
+
+    for (const bool house : {true, false}) {
+        std::remove("s.txt");
+        char click[96];
+        // The cursor picks what lies under the mouse one frame before the click acts on it.
+        const int x = static_cast<int>(house ? houseX : groundX), y = static_cast<int>(house ? houseY : groundY);
+        std::snprintf(click, sizeof click, "29 move %d %d\n31 click left %d %d\n55 state s.txt\n", x, y, x, y);
+        WriteTextFile("script.txt", start + click);
+        ASSERT_EQ(RunGame(arguments), 0);
+        const std::vector<JsonValue> lines = ReadJsonLines("s.txt");
+        ASSERT_EQ(lines.size(), 2u);
+        const float moved = Distance(HeroPosition(lines[1]), hero);
+        if (house)
+            EXPECT_LT(moved, 0.3f) << "a click on the house walked the hero " << moved << " m";
+        else
+            EXPECT_GT(moved, 1.5f) << "a click on open ground did not walk the hero";
+    }
+}
