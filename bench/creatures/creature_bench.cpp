@@ -1,7 +1,8 @@
 // Creatures on the null device and on the software renderer: the per-frame update (animation and
 // the staying handler) and the draw of 128 creatures of every kind standing in the village of
 // area 1, at 800 x 600, beside the same frame without creatures; the per-creature cost is the
-// difference divided by 128. CreatureUpdate times the update alone.
+// difference divided by 128 (monsters think and search paths in it). CreatureUpdate times the
+// update of 128 people alone: animation and the staying handler.
 // With --lineup DIR it instead stands one of every kind side by side and draws them close up and
 // from the game camera's distance (40 m) into PNGs.
 // Run from the build folder (it reads the generated Data tree), with SDL_VIDEODRIVER=offscreen.
@@ -77,9 +78,10 @@ bool Start(bool gl) {
     return g_Landscape.LoadArea(1) == 1;
 }
 
+// The session releases what its Init made (creatures, landscape, blood and the rest) before the
+// device and its meshes go.
 void Stop() {
-    g_AliveObjectManager.ReleaseAll();
-    g_Landscape.Release();
+    g_GameSession.Release();
     g_Render.FreeD3DRender();
     platform::UseSystemClock();
 }
@@ -144,7 +146,9 @@ BENCHMARK(CreatureFrame)
     ->ArgNames({"gl", "creatures"})
     ->Unit(benchmark::kMillisecond);
 
-// The update alone: animation and the staying handler of 128 creatures.
+// The update alone of 128 people (kinds 1 to 9 of the list: they do not think), so it is their
+// animation and the staying handler.
+constexpr int kPeople = 9;
 void CreatureUpdate(benchmark::State& state) {
     if (!Start(false)) {
         state.SkipWithError("no device or no area 1");
@@ -154,7 +158,7 @@ void CreatureUpdate(benchmark::State& state) {
         const Vector3 at =
             kVillage + Vector3{2.5f * static_cast<float>(i % 16 - 8), 0, 2.5f * static_cast<float>(i / 16 - 4)};
         // Half of them face away from their look point, so they turn with the walk cycle.
-        g_AliveObjectManager.Create(kKinds[i % kKindCount], at, at + Vector3{0, 0, i % 2 == 0 ? -10.0f : 10.0f}, 0, i);
+        g_AliveObjectManager.Create(kKinds[1 + i % kPeople], at, at + Vector3{0, 0, i % 2 == 0 ? -10.0f : 10.0f}, 0, i);
         CAliveObject* c = g_AliveObjectManager.At(i);
         if (i % 2 == 1) c->SetAction(ACTION_STAY, at + Vector3{0, 0, -10});
     }
