@@ -1,0 +1,84 @@
+// The living world of Ember Vale, scripted: the hero put by the meadow monsters' grounds sees them
+// spawn, one notices him and closes in; moved 60 m away he leaves them behind and they vanish. A
+// replay of the same script writes the same state lines byte for byte.
+#include "../platform/temp_folder.h"
+
+#include "creatures/enumerations.h"
+#include "support/game_process.h"
+#include "support/json_value.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kMoveAway = 260;
+constexpr int kLastFrame = 360;
+
+float GroundDistance(const JsonValue& a, const JsonValue& b) {
+    return static_cast<float>(std::hypot(a["position"][0].Number() - b["position"][0].Number(),
+                                         a["position"][2].Number() - b["position"][2].Number()));
+}
+
+bool IsMonster(const JsonValue& creature) {
+    return (static_cast<int>(creature["type"].Number()) & GTYPE_MASK_MONSTERS) != 0;
+}
+
+TEST(LivingWorld, MonstersSpawnNoticeTheHeroCloseInAndVanishWhenHeLeaves) {
+    TempFolder folder;
+    ASSERT_TRUE(LinkBuildData());
+    WriteTextFile("Game.ini", "[Video]\nMode=0\n[Misc]\nGame menu=0\n");
+    // The meadow wolves' grounds lie round (-40, -25); 60 m south is open meadow again.
+    std::string script = "2 hero -40 -30\n" + std::to_string(kMoveAway) + " hero -40 -90\n";
+    for (int f = 5; f <= kLastFrame; f += 5)
+        script += std::to_string(f) + " state state.txt\n";
+    WriteTextFile("script.txt", script);
+    const std::vector<std::string> arguments = {
+        "--headless", "--fixed-step", "20", "--seed", "11", "--frames", std::to_string(kLastFrame + 1),
+        "--script",   "script.txt"};
+    const GameRun run = RunGameCapturingErrors(arguments);
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    const std::string first = ReadTextFile("state.txt");
+    const std::vector<JsonValue> lines = ReadJsonLines("state.txt");
+    ASSERT_EQ(lines.size(), static_cast<size_t>(kLastFrame / 5));
+
+    // id -> distance to the hero when it first had him as its target, and the nearest since.
+    std::map<double, std::pair<float, float>> chasers;
+    std::set<double> aliveAtTheMove;
+    for (const JsonValue& line : lines) {
+        const int frame = static_cast<int>(line["frame"].Number());
+        const JsonValue& hero = line["hero"];
+        for (const JsonValue& c : line["creatures"].Items()) {
+            if (!IsMonster(c)) continue;
+            const double id = c["id"].Number();
+            if (frame < kMoveAway && c["target"].Number() == hero["id"].Number()) {
+                const float d = GroundDistance(c, hero);
+                auto [it, added] = chasers.try_emplace(id, d, d);
+                it->second.second = std::min(it->second.second, d);
+            }
+            if (frame == kMoveAway - 5 && static_cast<int>(c["action"].Number()) != ACTION_DEAD)
+                aliveAtTheMove.insert(id);
+            // Two seconds after the hero left, no monster that was alive when he left is still there.
+            if (frame >= kMoveAway + 100) {
+                EXPECT_FALSE(aliveAtTheMove.count(id)) << "monster " << id << " still there at frame " << frame;
+            }
+        }
+    }
+    ASSERT_FALSE(chasers.empty()) << "no monster noticed the hero";
+    bool closedIn = false;
+    for (const auto& [id, distances] : chasers)
+        closedIn = closedIn || distances.second < distances.first - 1.0f;
+    EXPECT_TRUE(closedIn) << "no monster closed in on the hero";
+    EXPECT_FALSE(aliveAtTheMove.empty());
+
+    std::remove("state.txt");
+    ASSERT_EQ(RunGame(arguments), 0);
+    EXPECT_EQ(ReadTextFile("state.txt"), first) << "a replay writes other state lines";
+}
+
+} // namespace
