@@ -17,8 +17,8 @@
 
 namespace {
 
-constexpr int kMoveAway = 260;
-constexpr int kLastFrame = 360;
+constexpr int kMoveAway = 160;
+constexpr int kLastFrame = 260;
 
 float GroundDistance(const JsonValue& a, const JsonValue& b) {
     return static_cast<float>(std::hypot(a["position"][0].Number() - b["position"][0].Number(),
@@ -34,7 +34,7 @@ TEST(LivingWorld, MonstersSpawnNoticeTheHeroCloseInAndVanishWhenHeLeaves) {
     ASSERT_TRUE(LinkBuildData());
     WriteTextFile("Game.ini", "[Video]\nMode=0\n[Misc]\nGame menu=0\n");
     // The meadow wolves' grounds lie round (-40, -25); 60 m south is open meadow again.
-    std::string script = "2 hero -40 -30\n" + std::to_string(kMoveAway) + " hero -40 -90\n";
+    std::string script = "0 hero -40 -30\n" + std::to_string(kMoveAway) + " hero -40 -90\n";
     for (int f = 5; f <= kLastFrame; f += 5)
         script += std::to_string(f) + " state state.txt\n";
     WriteTextFile("script.txt", script);
@@ -61,8 +61,8 @@ TEST(LivingWorld, MonstersSpawnNoticeTheHeroCloseInAndVanishWhenHeLeaves) {
                 auto [it, added] = chasers.try_emplace(id, d, d);
                 it->second.second = std::min(it->second.second, d);
             }
-            if (frame == kMoveAway - 5 && static_cast<int>(c["action"].Number()) != ACTION_DEAD)
-                aliveAtTheMove.insert(id);
+            // The line of the move's frame is written before the world moves on.
+            if (frame == kMoveAway && static_cast<int>(c["action"].Number()) != ACTION_DEAD) aliveAtTheMove.insert(id);
             // Two seconds after the hero left, no monster that was alive when he left is still there.
             if (frame >= kMoveAway + 100) {
                 EXPECT_FALSE(aliveAtTheMove.count(id)) << "monster " << id << " still there at frame " << frame;
