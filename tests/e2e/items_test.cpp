@@ -6,7 +6,13 @@
 #include "support/game_process.h"
 #include "support/json_value.h"
 
+#include "render/camera.h"
+#include "session/game_session.h"
+
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
 
 namespace {
 
@@ -77,4 +83,51 @@ TEST_F(ScriptedItems, ASwordIsDroppedPickedUpAndWornAndABoughtPotionIsDrunkFromT
     // Key 1 drank it.
     EXPECT_EQ(lines[4]["belt"].Size(), 0u);
     EXPECT_EQ(lines[4]["money"].Number(), worn["money"].Number());
+}
+
+// The player's way: the dropped sword is clicked where it lies on the screen and the hero, once
+// within reach, picks it up. The first run finds where the sword landed and where the camera looks
+// from; the second replays the same frames and clicks there.
+TEST_F(ScriptedItems, ClickingADroppedItemMakesTheHeroTakeIt) {
+    const std::string drop = "2 give 3 4 0\n3 drop 6\n25 state s.txt\n";
+    auto run = [](int frames) {
+        return RunGame({"--headless", "--fixed-step", "50", "--seed", "7", "--frames", std::to_string(frames),
+                        "--script", "drop.txt"});
+    };
+    WriteTextFile("drop.txt", drop);
+    ASSERT_EQ(run(26), 0);
+    const std::vector<JsonValue> first = ReadJsonLines("s.txt");
+    ASSERT_EQ(first.size(), 1u);
+    const JsonValue& sword = first[0]["ground"][0];
+    ASSERT_EQ(sword["landed"].Number(), 1);
+    auto vector = [](const JsonValue& v) {
+        return Vector3{static_cast<float>(v[0].Number()), static_cast<float>(v[1].Number()),
+                       static_cast<float>(v[2].Number())};
+    };
+    CCamera camera;
+    camera.Init(vector(first[0]["camera"]["eye"]), vector(first[0]["camera"]["target"]), CGameSession::kMainFieldOfView,
+                CGameSession::kMainAspect, CGameSession::kNearDistance, CGameSession::kFarDistance);
+    camera.SetViewport(0, 0, 800, 600);
+    camera.UpdateView();
+    float x = 0, y = 0, depth = 0;
+    ASSERT_EQ(camera.WorldToScreen(vector(sword["centre"]), x, y, depth), 1);
+
+    std::remove("s.txt");
+    // The mouse rests on the sword for a frame, so that the cursor has picked it when the button goes
+    // down; the hero reads the picks of the frame before.
+    const std::string at = std::to_string(std::lround(x)) + " " + std::to_string(std::lround(y));
+    WriteTextFile("drop.txt", drop + "26 move " + at + "\n28 mousedown left " + at + "\n30 mouseup left " + at +
+                                  "\n54 state s.txt\n");
+    ASSERT_EQ(run(55), 0);
+    const std::vector<JsonValue> lines = ReadJsonLines("s.txt");
+    ASSERT_EQ(lines.size(), 2u);
+    // The replay put the sword where the first run saw it.
+    EXPECT_DOUBLE_EQ(lines[0]["ground"][0]["centre"][0].Number(), sword["centre"][0].Number());
+    EXPECT_DOUBLE_EQ(lines[0]["ground"][0]["centre"][2].Number(), sword["centre"][2].Number());
+    EXPECT_EQ(lines[1]["ground"].Size(), 0u);
+    EXPECT_FALSE(Find(lines[1]["bag"], 3, 4).IsNull());
+    // He took it from within reach.
+    const Vector3 hero = vector(lines[1]["hero"]["position"]);
+    const Vector3 where = vector(sword["centre"]);
+    EXPECT_LT(std::hypot(hero.x - where.x, hero.z - where.z), 2.1);
 }
