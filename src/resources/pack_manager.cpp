@@ -60,22 +60,24 @@ void CPackManager::LoadIndex(size_t archive) {
     // one would fail anyway.
     const uint64_t packSize = pack != nullptr ? StreamLength(pack) : 0;
     std::vector<PackIndexEntry> parsed = ReadPackIndex(indexBytes, packSize);
-    if (info.contentsInMemory && parsed.size() > kMaxObjectsEntries) parsed.resize(kMaxObjectsEntries);
+    if (info.contentsInMemory) {
+        if (parsed.size() > kMaxObjectsEntries) parsed.resize(kMaxObjectsEntries);
+        objectsBytes_ = ReadWholeFile(pack);
+        Unscramble(objectsBytes_);
+    }
     entries.resize(parsed.size());
     for (size_t i = 0; i < parsed.size(); ++i) {
         Entry& entry = entries[i];
         BoundedCopy(entry.name, parsed[i].name);
         entry.size = parsed[i].size;
         entry.offset = parsed[i].offset;
-        if (info.contentsInMemory && entry.size > 0) {
-            entry.data.resize(entry.size);
-            if (std::fseek(pack, static_cast<long>(entry.offset), SEEK_SET) != 0 ||
-                std::fread(entry.data.data(), 1, entry.size, pack) != entry.size) {
-                entry.data.clear();
-                entry.size = 0;
-            }
-            Unscramble(entry.data);
-        }
+        if (!info.contentsInMemory) continue;
+        // The index was checked against the pack's length; a pack that could not be read whole
+        // leaves its entries empty.
+        if (uint64_t{entry.offset} + entry.size <= objectsBytes_.size())
+            entry.data = std::span<const uint8_t>(objectsBytes_).subspan(entry.offset, entry.size);
+        else
+            entry.size = 0;
     }
     if (pack != nullptr) std::fclose(pack);
 }
@@ -256,6 +258,7 @@ size_t CPackManager::EntryCount(int32_t archiveId) const {
 void CPackManager::Shutdown() {
     for (std::vector<Entry>& entries : entries_)
         entries.clear();
+    objectsBytes_.clear();
     for (Slot& slot : slots_) {
         if (slot.file != nullptr) std::fclose(slot.file);
         slot = {};

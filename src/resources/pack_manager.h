@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <span>
 #include <vector>
 
 enum : int32_t {
@@ -66,8 +67,8 @@ private:
         char name[kPackNameCapacity] = {};
         uint32_t size = 0;
         uint32_t offset = 0;
-        std::vector<uint8_t> data; // objects archive only
-        uint32_t cursor = 0;       // objects archive only
+        std::span<const uint8_t> data; // objects archive only: a view into objectsBytes_
+        uint32_t cursor = 0;           // objects archive only
     };
     struct Slot {
         std::FILE* file = nullptr;
@@ -84,6 +85,9 @@ private:
     static int ArchiveIndex(int32_t archiveId);
 
     std::vector<Entry> entries_[4]; // in archive order 1000, 4000, 5000, 6000
+    // The objects pack, read and unscrambled once; entries view into it, so entries that overlap
+    // (a damaged index) cost no memory of their own.
+    std::vector<uint8_t> objectsBytes_;
     bool looseMode_ = false;
     Slot slots_[kSlotCount];
 };

@@ -6,12 +6,27 @@
 #include "temp_tree.h"
 
 #include <gtest/gtest.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/allocator_interface.h>
+#else
+#include <malloc.h>
+#endif
 
 #include <fstream>
 #include <string>
 #include <vector>
 
 namespace {
+// Bytes the heap holds for the program right now.
+size_t AllocatedBytes() {
+#if defined(__SANITIZE_ADDRESS__)
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+#endif
+}
+
 std::vector<std::string> ReadAllLines(CPackManager& packs, int32_t handle, size_t count, size_t maximumLength = 255) {
     std::vector<std::string> lines;
     std::vector<char> buffer(maximumLength);
@@ -222,6 +237,40 @@ TEST_F(PackManagerTest, LooseFilesWrittenThroughSlotsReadBack) {
     packs.ReadLine(line, sizeof line, kNoFile);
     EXPECT_STREQ(line, "");
     EXPECT_EQ(packs.Read(back, 4, 1, kNoFile), 0u);
+}
+
+TEST_F(PackManagerTest, ObjectsEntriesThatAllOverlapThePackShareItsBytes) {
+    // 3000 index entries, each naming the whole 64 KiB pack: one copy each would be 192 MiB.
+    std::vector<uint8_t> pack;
+    for (int i = 0; i < 4096; ++i)
+        for (const char c : std::string("line ") + std::to_string(i % 10000 + 10000).substr(1) + " of text\r\n")
+            pack.push_back(ScrambleByte(static_cast<uint8_t>(c)));
+    pack.resize(65536, ScrambleByte('x'));
+    std::vector<uint8_t> index;
+    constexpr uint32_t kEntries = 3000;
+    for (uint32_t i = 0; i < kEntries; ++i) {
+        for (const char c : "Data/Misc/Big" + std::to_string(i) + ".obj")
+            index.push_back(ScrambleByte(static_cast<uint8_t>(c)));
+        index.push_back(0);
+        for (const uint32_t value : {static_cast<uint32_t>(pack.size()), 0u})
+            for (int b = 0; b < 4; ++b)
+                index.push_back(static_cast<uint8_t>(value >> (8 * b)));
+    }
+    for (int b = 0; b < 4; ++b)
+        index.push_back(static_cast<uint8_t>(kEntries >> (8 * b)));
+    tree.Write("Data/Objects.hdr", std::string(index.begin(), index.end()));
+    tree.Write("Data/Objects.pak", std::string(pack.begin(), pack.end()));
+
+    const size_t before = AllocatedBytes();
+    packs.Open(false);
+    EXPECT_LT(AllocatedBytes() - before, size_t{16} << 20);
+    ASSERT_EQ(packs.EntryCount(PACK_OBJECTS), kEntries);
+    for (const char* name : {"Data/Misc/Big0.obj", "Data/Misc/Big2999.obj"}) {
+        const int32_t handle = packs.OpenFile(name, PACK_OBJECTS);
+        ASSERT_NE(handle, kNoFile) << name;
+        EXPECT_EQ(ReadAllLines(packs, handle, 2), (Lines{"line 0000 of text", "line 0001 of text"})) << name;
+        packs.Close(handle);
+    }
 }
 
 TEST_F(PackManagerTest, DamagedArchivesGiveFewerEntriesAndNoReadOutsideThePack) {
