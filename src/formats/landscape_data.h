@@ -16,6 +16,8 @@ constexpr uint32_t kWayPointsSide = 2 * kMaxLandscapePixels;
 constexpr size_t kAltitudeMapBytes = size_t{kMaxLandscapePixels} * kMaxLandscapePixels * sizeof(float);
 constexpr size_t kWayPointsMapBytes = size_t{kWayPointsSide} * kWayPointsSide;
 constexpr size_t kGrassMapBytes = size_t{kMaxLandscapePixels} * kMaxLandscapePixels;
+// The highest max altitude the game takes; a larger one is lowered to it (with a log line).
+constexpr float kMaxAltitudeLimit = 1000.0f;
 // Way point map values.
 constexpr uint8_t kWayPointFree = 0;
 constexpr uint8_t kWayPointBlocked = 1;

@@ -121,6 +121,16 @@ int CLandscape::LoadArea(int32_t area) {
     if (const char* problem = LandscapeParametersProblem(parameters))
         return FailArea(area, "LandscapeData.obj", problem);
     parameters_ = parameters;
+    // A huge max altitude makes the part radius, and with it the stream range, infinite: no part
+    // would ever stream in.
+    if (parameters_.maxAltitude > kMaxAltitudeLimit) {
+        char line[400];
+        std::snprintf(line, sizeof line, "%s: max altitude %g m is beyond %g m; %g m is used", path,
+                      static_cast<double>(parameters_.maxAltitude), static_cast<double>(kMaxAltitudeLimit),
+                      static_cast<double>(kMaxAltitudeLimit));
+        DebugLog(line);
+        parameters_.maxAltitude = kMaxAltitudeLimit;
+    }
     areaNumber_ = area;
     sizeMetres_ = parameters_.sizePixels * parameters_.pixelSize;
     partCount_ = parameters_.partsOnLine * parameters_.partsOnLine;
@@ -136,12 +146,28 @@ int CLandscape::LoadArea(int32_t area) {
     if (!ReadMap("WayPointsMap.dat", wayPoints_, sizeof wayPoints_))
         return FailArea(area, "WayPointsMap.dat", "missing");
     ReadMap("Map_Grass.dat", grass_, size_t{parameters_.sizePixels} * parameters_.sizePixels);
-    // Non-finite heights would poison every query and vertex.
-    for (auto& row : altitude_)
-        for (float& h : row)
-            if (!std::isfinite(h)) h = 0.0f;
+    ClampHeights();
     PrepareWayPoints();
     return BuildBuffers();
+}
+
+void CLandscape::ClampHeights() {
+    // Heights outside 0..max altitude (a damaged map) would stand outside the part boxes the view
+    // test trusts and above the height query's downward ray; not-a-number ones would poison every
+    // query and vertex.
+    const float top = parameters_.maxAltitude;
+    size_t clamped = 0;
+    for (auto& row : altitude_)
+        for (float& h : row)
+            if (!(h >= 0.0f && h <= top)) {
+                h = h > top ? top : 0.0f;
+                ++clamped;
+            }
+    if (clamped == 0) return;
+    char line[400];
+    std::snprintf(line, sizeof line, "%s/AltitudeMap.dat: %zu heights outside 0..%g m were clamped", areaFolder_,
+                  clamped, static_cast<double>(top));
+    DebugLog(line);
 }
 
 void CLandscape::LoadTextures() {

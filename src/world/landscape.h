@@ -228,6 +228,7 @@ private:
     int BuildBuffers();
     void LoadTextures();
     bool ReadMap(const char* name, void* map, size_t capacity) const;
+    void ClampHeights();
     // Reports why the area's `file` cannot be used, releases everything and returns 0.
     int FailArea(int32_t area, const char* file, const char* problem);
     void ReleaseParts();

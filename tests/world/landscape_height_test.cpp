@@ -11,7 +11,7 @@ namespace {
 
 constexpr int kArea = 7;
 constexpr uint32_t kSide = 64; // 64 m across: x and z from -32 to 32
-const LandscapeParameters kParameters{kSide, 2, 32, 1.0f, 10.0f};
+const LandscapeParameters kParameters{kSide, 2, 32, 1.0f, 20.0f};
 
 // Height of grid vertex (r, c): flat at 5 in the west half, a ramp rising 1 m per column in the
 // east half, and one pixel (rows 10..11, columns 10..11) whose south-east corner stands at 9.

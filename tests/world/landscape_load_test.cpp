@@ -8,6 +8,7 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <string>
 #include <utility>
@@ -83,6 +84,29 @@ TEST_F(LandscapeLoad, MapReadsOutsideTheLandscapeAndAfterReleaseAreBlockedOrZero
     EXPECT_EQ(landscape->WayPoint(0, 10), kWayPointBlocked);
 }
 
+TEST_F(LandscapeLoad, HeightsAndMaxAltitudeOutsideTheirRangesAreClamped) {
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    std::vector<float> heights(size_t{kMaxLandscapePixels} * kMaxLandscapePixels, 2.0f);
+    const float damaged[] = {-5.0f, 9.0f, 1.0e30f, -inf, inf, nan};
+    for (size_t i = 0; i < std::size(damaged); ++i)
+        heights[i] = damaged[i];
+    fixture.WriteFlatArea(kArea, kParameters, 2.0f); // max altitude 8 m
+    fixture.WriteAltitude(kArea, heights);
+    ASSERT_EQ(landscape->LoadArea(kArea), 1);
+    const float expected[] = {0.0f, 8.0f, 8.0f, 0.0f, 8.0f, 0.0f};
+    for (size_t i = 0; i < std::size(expected); ++i)
+        EXPECT_EQ(landscape->AltitudeAt(0, static_cast<uint32_t>(i)), expected[i]) << damaged[i];
+    EXPECT_EQ(landscape->AltitudeAt(0, 6), 2.0f);
+
+    // A max altitude of 1e20 m is lowered to the limit, so the part radius stays finite and parts stream.
+    fixture.WriteParameters(kArea, {64, 2, 32, 1.0f, 1.0e20f});
+    ASSERT_EQ(landscape->LoadArea(kArea), 1);
+    EXPECT_EQ(landscape->Parameters().maxAltitude, kMaxAltitudeLimit);
+    EXPECT_TRUE(std::isfinite(landscape->StreamRange()));
+    landscape->StreamParts({0, 0, 0});
+    EXPECT_EQ(landscape->InnerPartCount(), 4u);
+}
+
 TEST_F(LandscapeLoad, ParametersPastTheMapsFailTheArea) {
     fixture.WriteFlatArea(kArea, {400, 10, 40, 1.0f, 8.0f}, 2.0f);
     EXPECT_EQ(landscape->LoadArea(kArea), 0);
@@ -138,11 +162,12 @@ TEST_F(LandscapeLoad, NpcListKeepsItsRecords) {
 }
 
 TEST_F(LandscapeLoad, VerticesFadeAtTheEdgeAndWaterAlphaFollowsDepth) {
-    std::vector<float> heights(size_t{kMaxLandscapePixels} * kMaxLandscapePixels, 3.0f);
-    heights[10 * kMaxLandscapePixels + 10] = 0.0f;  // 1 m deep: alpha 0.7
-    heights[10 * kMaxLandscapePixels + 11] = -1.0f; // 2 m deep: alpha 1
-    heights[10 * kMaxLandscapePixels + 12] = 0.5f;  // 0.5 m deep: 0.35 x 255 = 89.25, truncated
-    fixture.WriteFlatArea(kArea, kParameters, 3.0f);
+    // Max altitude 16 m: the water level is 2 m.
+    std::vector<float> heights(size_t{kMaxLandscapePixels} * kMaxLandscapePixels, 4.0f);
+    heights[10 * kMaxLandscapePixels + 10] = 1.0f; // 1 m deep: alpha 0.7
+    heights[10 * kMaxLandscapePixels + 11] = 0.0f; // 2 m deep: alpha 1
+    heights[10 * kMaxLandscapePixels + 12] = 1.5f; // 0.5 m deep: 0.35 x 255 = 89.25, truncated
+    fixture.WriteFlatArea(kArea, {64, 2, 32, 1.0f, 16.0f}, 4.0f);
     fixture.WriteAltitude(kArea, heights);
     ASSERT_EQ(landscape->LoadArea(kArea), 1);
     const auto terrain = landscape->TerrainVertices();
