@@ -5,6 +5,7 @@
 #include "app/configuration.h"
 #include "app/debug_log.h"
 #include "app/globals.h"
+#include "formats/pack_archives.h"
 #include "platform/clock/clock.h"
 #include "platform/gfx/device.h"
 #include "platform/image/image.h"
@@ -131,9 +132,10 @@ int CD3DRender::CreateDeviceOn(std::unique_ptr<gfx::Device> device) {
     bumpMapping_ = caps.bumpEnvMap && caps.maxTextureBlendStages >= 3 ? 1 : 0;
     DebugLog(bumpMapping_ != 0 ? "BUMPMAP_ON" : "BUMPMAP_OFF");
 
-    if (CreateTechniques() != 0) {
+    std::string problem;
+    if (CreateTechniques(&problem) != 0) {
         FreeD3DRender();
-        ShowRenderError("Could not create render technique!");
+        ShowRenderError(("Could not create render technique!\n" + problem).c_str());
         return kFailed;
     }
 
@@ -153,19 +155,33 @@ int CD3DRender::CreateDeviceOn(std::unique_ptr<gfx::Device> device) {
     return 0;
 }
 
-int CD3DRender::CreateTechniques() {
+int CD3DRender::CreateTechniques(std::string* problem) {
     if (effect_ != nullptr) return 0;
     if (device_ == nullptr) return kFailed;
+    // Where the file should have come from, so a damaged archive is named with the file it lost.
+    const char* source = "the loose data files";
+    for (const PackArchive& archive : PackArchives())
+        if (archive.id == PACK_WORLD && !g_PackManager.LooseMode()) source = archive.packPath;
+    char text[512];
     uint32_t size = 0;
     const int32_t handle = g_PackManager.OpenFile(kTechniqueFile, PACK_WORLD, &size);
-    if (handle == kNoFile) return kFailed;
-    std::vector<char> text(size);
-    const size_t read = size == 0 ? 0 : g_PackManager.Read(text.data(), 1, size, handle);
+    if (handle == kNoFile) {
+        std::snprintf(text, sizeof text, "%s could not be found in %s.", kTechniqueFile, source);
+        if (problem != nullptr) *problem = text;
+        return kFailed;
+    }
+    std::vector<char> bytes(size);
+    const size_t read = size == 0 ? 0 : g_PackManager.Read(bytes.data(), 1, size, handle);
     g_PackManager.Close(handle);
-    if (read != size) text.resize(read);
+    if (read != size) {
+        std::snprintf(text, sizeof text, "%s could not be read from %s (%zu of %u bytes).", kTechniqueFile, source,
+                      read, size);
+        if (problem != nullptr) *problem = text;
+        return kFailed;
+    }
 
     std::string errors;
-    effect_ = device_->CreateEffect(text.data(), text.size(), &errors);
+    effect_ = device_->CreateEffect(bytes.data(), bytes.size(), &errors);
     if (effect_ != nullptr) {
         effect_->OnResetDevice();
         currentTechnique_ = nullptr;
@@ -177,6 +193,8 @@ int CD3DRender::CreateTechniques() {
         std::snprintf(message, sizeof message, "Create render techniques failed!\n%s", errors.c_str());
         ShowRenderError(message);
     }
+    std::snprintf(text, sizeof text, "%s from %s holds no usable technique.", kTechniqueFile, source);
+    if (problem != nullptr) *problem = text;
     FreeD3DRender();
     return kFailed;
 }

@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 // One display mode; the four fields are those the mode table of the settings page shows.
 struct VideoMode {
@@ -90,7 +91,8 @@ public:
     void SetDefaultStates();
     // Reads and compiles the technique file (once). 0 on success; on a compile error shows
     // "Create render techniques failed!" with the compiler's message and returns a negative value.
-    int CreateTechniques();
+    // Any failure also says in `problem` which file could not be used and where it came from.
+    int CreateTechniques(std::string* problem = nullptr);
     // Presents the back buffer; handles a lost device (the frame is skipped while lost); zeroes the
     // primitive counters and counts the frame. Returns 0, or a negative value when the device cannot
     // be restored (the quit flag is then set).

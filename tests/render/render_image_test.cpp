@@ -6,6 +6,7 @@
 #include "app/configuration.h"
 #include "app/debug_log.h"
 #include "app/globals.h"
+#include "formats/pack_tree.h"
 #include "render/d3d_render.h"
 #include "render/primitives.h"
 #include "render/sprite.h"
@@ -261,6 +262,28 @@ TEST_F(RenderImageTest, SmoothingBlursOneShadowTargetIntoAnotherAndKeepsItsOrien
         grey += red(y) > 40 && red(y) < 215 ? 1 : 0;
     EXPECT_GE(grey, 2);
     EXPECT_EQ(device->GetSamplerState(0, gfx::SAMP_ADDRESSU), gfx::TADDRESS_WRAP);
+}
+
+TEST(RenderTechniques, ADamagedWorldArchiveIsNamedWithTheFileItCouldNotGive) {
+    TempFolder folder;
+    g_Config = GameConfig{};
+    g_Config.debugOut = 1;
+    DebugLog(nullptr);
+    std::filesystem::create_directories("Data/Misc");
+    WriteTextFile("Data/Misc/RenderTechniques.dat", "@technique techDirectVertex\n@end\n");
+    WriteArchives(".");
+    std::filesystem::resize_file("Data/World.pak", 10); // the entry no longer lies inside the pack
+    g_PackManager.Open(false);
+    ::testing::internal::CaptureStderr();
+    EXPECT_LT(g_Render.CreateDeviceOn(NullDevice()), 0);
+    const std::string shown = ::testing::internal::GetCapturedStderr();
+    for (const std::string& text : {shown, ReadTextFile("debug.txt")}) {
+        EXPECT_NE(text.find("Could not create render technique!"), std::string::npos) << text;
+        EXPECT_NE(text.find("Data/Misc/RenderTechniques.dat could not be found in Data/World.pak"), std::string::npos)
+            << text;
+    }
+    g_PackManager.Shutdown();
+    g_Config = GameConfig{};
 }
 
 TEST(RenderTechniques, ABrokenTechniqueFileFailsStartUpWithTheCompilersMessage) {
