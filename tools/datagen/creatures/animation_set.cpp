@@ -31,10 +31,3 @@ void AnimationSet::Add(const char* action, float speed, std::vector<Pose> poses,
     lines_.push_back(line);
     frames_.insert(frames_.end(), poses.begin(), poses.end());
 }
-
-int AnimationSet::StartOf(const char* action, int variant) const {
-    const std::string label = ActionLabel(action);
-    for (const CreatureActionLine& line : lines_)
-        if (line.label == label && line.variant == variant) return line.startFrame;
-    return -1;
-}

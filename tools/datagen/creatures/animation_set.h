@@ -20,8 +20,6 @@ public:
 
     const std::vector<Pose>& Frames() const { return frames_; }
     const std::vector<CreatureActionLine>& Lines() const { return lines_; }
-    // The first frame of a clip, by action name and variant (-1 when absent).
-    int StartOf(const char* action, int variant) const;
 
 private:
     std::vector<Pose> frames_;

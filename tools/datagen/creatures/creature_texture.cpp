@@ -61,18 +61,6 @@ Rgb Face(const CreaturePalette& p, const CreatureTextureStyle& style, float u, f
             return p.glow;
         return c;
     }
-    case FaceKind::Beast:
-    case FaceKind::Bird: {
-        Rgb c = Shade(style.face == FaceKind::Bird ? p.fur : p.fur, 0.85f + 0.2f * n);
-        if (Ellipse(u, v, kFront - 0.07f, 0.42f, 0.025f, 0.04f) < 1 ||
-            Ellipse(u, v, kFront + 0.07f, 0.42f, 0.025f, 0.04f) < 1)
-            return Ellipse(u, v, kFront - 0.07f, 0.42f, 0.01f, 0.02f) < 1 ||
-                           Ellipse(u, v, kFront + 0.07f, 0.42f, 0.01f, 0.02f) < 1
-                       ? Rgb{10, 10, 10}
-                       : p.eye;
-        if (v > 0.55f && front) return Mix(c, p.skin, 0.5f);
-        return c;
-    }
     default:
         break;
     }

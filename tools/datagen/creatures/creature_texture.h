@@ -46,7 +46,7 @@ struct CreaturePalette {
 };
 
 // How the face cell is painted.
-enum class FaceKind { Human, Bearded, Goblin, Skull, Shade, Demon, Beast, Bird };
+enum class FaceKind { Human, Bearded, Goblin, Skull, Shade, Demon };
 
 struct CreatureTextureStyle {
     FaceKind face = FaceKind::Human;

@@ -1,6 +1,5 @@
 #include "creatures/hero_rig.h"
 
-#include "creatures/humanoid_body.h"
 #include "creatures/humanoid_poses.h"
 
 const Skeleton& HeroSkeleton() {
@@ -11,8 +10,4 @@ const Skeleton& HeroSkeleton() {
 const std::vector<Pose>& HeroPoses() {
     static const std::vector<Pose> poses = HumanoidAnimations(HeroSkeleton(), HumanoidFighting::Hero, {}).Frames();
     return poses;
-}
-
-Vector3 HeroGrip(bool right) {
-    return GripPoint(HeroSkeleton(), right);
 }

@@ -7,12 +7,8 @@
 
 #include <vector>
 
-inline constexpr char kHeroDescriptionFile[] = "Data/AliveObjects/Hero/Main.obj";
 inline constexpr float kHeroHeight = 1.8f;
 
 const Skeleton& HeroSkeleton();
 // One pose per frame of the hero's mesh.
 const std::vector<Pose>& HeroPoses();
-// Where the hero's hands hold things in the rest pose; weapons point along +z from the right one,
-// a shield faces out (-x) from the left forearm.
-Vector3 HeroGrip(bool right);

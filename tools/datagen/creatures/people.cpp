@@ -2,6 +2,7 @@
 
 #include "creatures/hero_rig.h"
 #include "creatures/humanoid_creature.h"
+#include "landscape/area_plan.h"
 
 #include <stdexcept>
 
@@ -76,7 +77,7 @@ std::string PersonDescription(int area, const std::string& name) {
 
 void WriteHero(DataTree& tree) {
     HumanoidCreature c;
-    c.description.path = kHeroDescriptionFile;
+    c.description.path = area_plan::kHeroDescription;
     c.description.type = "GTYPE_ALIVE_HERO";
     c.description.russian = "Герой";
     c.description.english = "Hero";
