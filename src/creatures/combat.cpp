@@ -121,7 +121,7 @@ void LaunchArrow(CAliveObject& creature) {
     }
     const CItem* weapon = creature.inventory.WornIn(EQUIP_SLOT_WEAPON);
     const int32_t kind = weapon != nullptr ? weapon->arrowKind : 0;
-    const float damage = weapon != nullptr ? weapon->value : creature.baseDamage;
+    const float damage = weapon != nullptr ? static_cast<float>(weapon->damage) : creature.baseDamage;
     g_ArrowManager.Fire(std::max(kind, 0), launch, direction, damage, &creature);
     creature.lastSpecial = g_GameTimer.GameClock();
 }
@@ -260,6 +260,7 @@ void DropInventoryAtDeath(CAliveObject& hero) {
         item->count = stack;
         g_ItemManager.Drop(item, ItemDropPoint(hero));
     }
+    FollowWieldedWeapon(hero);
 }
 
 // The hero's losses: his items may fall, a quarter of his money is gone and half the rest falls.

@@ -41,6 +41,7 @@ void BindInventory(CAliveObject& creature) {
     if (!creature.IsHero()) return;
     GiveStartingEquipment(creature.inventory);
     ApplyWornItemBonuses(creature);
+    FollowWieldedWeapon(creature);
     creature.inventory.SetWeightLimit(HeroWeightLimit(creature));
 }
 

@@ -31,6 +31,11 @@ void WriteCommon(JsonWriter& json, const CAliveObject& c) {
     json.Field("ground", g_Landscape.GetHeight(c.position));
     json.Field("variant", c.variant);
     json.Field("frame", c.currentFrame);
+    json.Field("maxHealth", c.maxHealth);
+    json.Field("experienceValue", c.experience);
+    json.Field("attackRating", c.attackRating);
+    json.Field("defenceRating", c.defenceRating);
+    json.Field("phase", c.phase);
 }
 
 } // namespace
@@ -42,7 +47,6 @@ void WriteHeroState(JsonWriter& json) {
     json.BeginObject();
     WriteCommon(json, hero);
     json.Field("vigour", hero.vigour);
-    json.Field("maxHealth", hero.maxHealth);
     json.Field("maxVigour", hero.maxVigour);
     json.Field("level", hero.level);
     json.Field("experience", hero.experience);

@@ -11,6 +11,7 @@
 #include "session/game_session.h"
 #include "world/landscape.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -30,6 +31,19 @@ Matrix ArrowMatrix(const Vector3& position, const Vector3& direction) {
     Matrix world;
     if (!MatrixInverse(view, world)) world = MatrixTranslation(position.x, position.y, position.z);
     return world;
+}
+
+// How near the arrow came to a creature's upright axis on this frame's stretch of its flight. A
+// slow frame moves an arrow a metre or more, far beyond a creature's reach share, so testing only
+// the end point would let arrows fly through creatures whenever the frame rate drops.
+float HorizontalDistanceToSegment(const Vector3& point, const Vector3& from, const Vector3& to) {
+    const float dx = to.x - from.x, dz = to.z - from.z;
+    const float lengthSquared = dx * dx + dz * dz;
+    float t = 0.0f;
+    if (lengthSquared > 0.0f)
+        t = std::clamp(((point.x - from.x) * dx + (point.z - from.z) * dz) / lengthSquared, 0.0f, 1.0f);
+    const float nearestX = from.x + t * dx, nearestZ = from.z + t * dz;
+    return std::hypot(point.x - nearestX, point.z - nearestZ);
 }
 
 } // namespace
@@ -81,6 +95,7 @@ void CArrowManager::UpdateArrow(CArrow& arrow, float dt) {
         arrow.active = 0;
         return;
     }
+    const Vector3 previous = arrow.position;
     arrow.position = arrow.position + arrow.direction * (kSpeed * dt);
     const CCamera* camera = g_GameSession.ActiveCamera();
     if (camera != nullptr && camera->SphereVisible(arrow.position, kViewRadius) == 0) {
@@ -94,10 +109,10 @@ void CArrowManager::UpdateArrow(CArrow& arrow, float dt) {
         arrow.active = 0;
         return;
     }
-    HitCreatures(arrow);
+    HitCreatures(arrow, previous);
 }
 
-void CArrowManager::HitCreatures(CArrow& arrow) {
+void CArrowManager::HitCreatures(CArrow& arrow, const Vector3& previous) {
     CAliveObject* shooter = arrow.shooter;
     const bool fromHero = shooter != nullptr && shooter->IsHero();
     const CAliveObject* after = nullptr;
@@ -108,8 +123,9 @@ void CArrowManager::HitCreatures(CArrow& arrow) {
         if (candidate == shooter) continue;
         // Monsters' arrows hit only the hero.
         if (!fromHero && !candidate->IsHero()) continue;
-        const Vector3 atArrowHeight{candidate->position.x, arrow.position.y, candidate->position.z};
-        if (Distance(atArrowHeight, arrow.position) >= kCreatureReachShare * candidate->creatureRadius) continue;
+        if (HorizontalDistanceToSegment(candidate->position, previous, arrow.position) >=
+            kCreatureReachShare * candidate->creatureRadius)
+            continue;
         if (!RollArrowHit(arrow.rating, candidate->defenceRating)) continue;
         ApplyHit(shooter, *candidate, RollDamage(arrow.damage), HitKind::Arrow, arrow.damage);
         arrow.active = 0;

@@ -50,7 +50,8 @@ public:
 
 private:
     void UpdateArrow(CArrow& arrow, float dt);
-    void HitCreatures(CArrow& arrow);
+    // Every creature the arrow reached on its way from `previous` this frame.
+    void HitCreatures(CArrow& arrow, const Vector3& previous);
 
     std::array<CArrow, kPoolSize> arrows_{};
     CMeshObject model_;

@@ -45,7 +45,9 @@ void DrinkPotion(const CItem& potion, CAliveObject* hero) {
 }
 
 void RefreshHeroItemBonuses() {
-    if (g_Hero != nullptr) ApplyWornItemBonuses(*g_Hero);
+    if (g_Hero == nullptr) return;
+    ApplyWornItemBonuses(*g_Hero);
+    FollowWieldedWeapon(*g_Hero);
 }
 
 void ApplyWornItemBonuses(CAliveObject& creature) {
@@ -65,6 +67,11 @@ void ApplyWornItemBonuses(CAliveObject& creature) {
             creature.wornArmour += static_cast<float>(item.value);
         if (item.itemClass == ITEM_CLASS_WEAPON) creature.weaponDamage += static_cast<float>(item.damage);
     }
+}
+
+void FollowWieldedWeapon(CAliveObject& hero) {
+    const CItem* weapon = hero.inventory.WornIn(EQUIP_SLOT_WEAPON);
+    hero.weaponType = weapon != nullptr ? weapon->subKind : WEAPON_TYPE_NONE;
 }
 
 Vector3 ItemDropPoint(const CAliveObject& creature) {

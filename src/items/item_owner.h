@@ -33,6 +33,10 @@ void RefreshHeroItemBonuses();
 // weapon damage and worn armour from its worn items (each skill grant counted once).
 void ApplyWornItemBonuses(CAliveObject& creature);
 
+// The hero fights with what he wields: the worn weapon's sub-kind becomes his weapon type, and with
+// none he fights unarmed. Called whenever a weapon is put on or taken off.
+void FollowWieldedWeapon(CAliveObject& hero);
+
 // Where an item dropped by the creature starts its fall: its position raised by its mesh radius.
 Vector3 ItemDropPoint(const CAliveObject& creature);
 // The creature's inventory.

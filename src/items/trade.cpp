@@ -13,6 +13,7 @@ constexpr uint32_t kRestockInterval = 60000; // ms of game time
 void Move(CInventory& hero, CItem* item, int32_t place) {
     item->SetPlace(place);
     hero.MoveToEnd(item);
+    if (item->itemClass == ITEM_CLASS_WEAPON && hero.Owner() != nullptr) FollowWieldedWeapon(*hero.Owner());
 }
 } // namespace
 
