@@ -58,7 +58,8 @@ struct CreatureTextureStyle {
 constexpr int kCreatureTextureSize = 256;
 
 AtlasRect CellRect(CreatureCell cell);
-// The hands take the lowest quarter of the skin cell and every other skin part (CellRect of
-// CELL_SKIN) the rest, so that gloves, drawn over that quarter, cover the hands and nothing else.
+// The hands and forearms take the lowest quarter of the skin cell and every other skin part
+// (CellRect of CELL_SKIN) the rest, so that gloves, drawn over that quarter, cover the hands and
+// forearms and nothing else.
 AtlasRect HandRect();
 RgbImage PaintCreatureTexture(const CreaturePalette& palette, const CreatureTextureStyle& style, uint32_t seed);

@@ -187,7 +187,9 @@ void BodyBuilder::Arms() {
     for (const std::string side : {".L", ".R"}) {
         const CreatureCell sleeve = look_.bony ? CELL_BONE : (look_.armour ? CELL_METAL : CELL_SLEEVE);
         Limb("upperarm" + side, "forearm" + side, upper, "upperarm" + side, sleeve);
-        Limb("forearm" + side, "hand" + side, fore, "forearm" + side, look_.bony ? CELL_BONE : CELL_SKIN);
+        // Forearms share the hands' part of the skin cell, so gloves reach up to the elbow.
+        Add(MakeLimb(Joint(s_, "forearm" + side), Joint(s_, "hand" + side), fore, kSegments), "forearm" + side,
+            look_.bony ? CellRect(CELL_BONE) : HandRect());
         const float handR = (look_.bony ? 0.022f : 0.034f) * h_ * l;
         const bool flame = (side == ".R" && look_.right == RightHand::FlameHand) ||
                            (side == ".L" && look_.left == LeftHand::FlameHand);
