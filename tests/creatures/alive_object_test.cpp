@@ -4,6 +4,8 @@
 #include "creatures/alive_object_manager.h"
 #include "formats/creature_file.h"
 #include "math/game_random.h"
+#include "render/mesh_container.h"
+#include "resources/pack_manager.h"
 #include "world/landscape.h"
 
 #include <gtest/gtest.h>
@@ -227,6 +229,39 @@ TEST_F(AliveObjectTest, BadValuesAreBroughtInsideTheirBounds) {
     EXPECT_EQ(c.phraseCount, 24);
     c.TurnTowards({10, 0, 0}, 1.0f, 0.02f);
     EXPECT_TRUE(std::isfinite(c.rotation.y));
+}
+
+TEST_F(AliveObjectTest, FrameRangesBeyondTheMeshAreKeptInsideItAndTheRadiusFollowsTheScale) {
+    // The generated test creature: 12 frames, about 1.2 m tall.
+    g_PackManager.Open(true);
+    CreatureFileData d = Walker();
+    d.mesh = "Data/Tests/Creature/Main.msh";
+    d.actions = {{Padded("ACTION_STAY"), 0, 1.0f, 0, 3, "+"},
+                 {Padded("ACTION_MOVE"), 0, 1.0f, 10, 40, ""},
+                 {Padded("ACTION_DEAD"), 0, 1.0f, 90, 95, ""}};
+    struct Sized : CAliveObject {
+        Sized(const CreatureFileData& file, float scale) {
+            CreatureFileData scaled = file;
+            scaled.scale = {scale, scale, scale};
+            Apply(scaled, -1);
+        }
+        ~Sized() { Release(); }
+    };
+    Sized c(d, 1.0f);
+    ASSERT_NE(c.mesh, nullptr) << "run the data target first";
+    EXPECT_EQ(c.EndFrame(ACTION_MOVE, 0), 11);
+    EXPECT_EQ(c.StartFrame(ACTION_DEAD, 0), 11);
+    EXPECT_EQ(c.EndFrame(ACTION_DEAD, 0), 11);
+    c.Place({0, 0, 0}, {0, 0, 5}, 0);
+    c.SetAction(ACTION_DEAD);
+    for (int i = 0; i < 50; ++i)
+        c.AnimateForward(ACTION_DEAD, 0, 0.5f);
+    EXPECT_EQ(c.currentFrame, 11);
+    // The radius rule on the scaled mesh: twice the size, a radius 0.2 + twice the half-diagonal.
+    Sized big(d, 2.0f);
+    EXPECT_NEAR(big.creatureRadius - 0.2f, 2.0f * (c.creatureRadius - 0.2f), 1e-4f);
+    EXPECT_NEAR(c.creatureRadius, CreatureRadiusFor(c.size), 1e-6f);
+    g_PackManager.Shutdown();
 }
 
 TEST_F(AliveObjectTest, AMissingFileLeavesAnEmptyCreatureThatIsPlacedAndNeverActs) {
