@@ -8,6 +8,7 @@
 namespace {
 
 constexpr uint32_t kLongestFixedStepMs = 1000;
+constexpr unsigned long long kLastSaveSlot = 99;
 
 // A whole decimal number in [low, high], nothing else on the text.
 bool ParseNumber(const char* text, unsigned long long low, unsigned long long high, unsigned long long& value) {
@@ -29,6 +30,8 @@ const char* CommandLineUsage() {
            "  --seed N            seed the random generator with N instead of the clock\n"
            "  --script FILE       replay the timed input of FILE (see docs/app.md)\n"
            "  --screenshot FILE   save the last frame as a PNG at exit\n"
+           "  --restore-save N    start from save slot N (0 to 99); when the slot is refused, from the\n"
+           "                      newest of its two automatic backups that loads\n"
            "  --help              show this text\n"
            "The game runs in the folder that holds Data/ and Game.ini.\n";
 }
@@ -44,7 +47,7 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv, CommandLin
         }
         const bool takesValue = std::strcmp(option, "--frames") == 0 || std::strcmp(option, "--fixed-step") == 0 ||
                                 std::strcmp(option, "--seed") == 0 || std::strcmp(option, "--script") == 0 ||
-                                std::strcmp(option, "--screenshot") == 0;
+                                std::strcmp(option, "--screenshot") == 0 || std::strcmp(option, "--restore-save") == 0;
         if (!takesValue) {
             message = std::string("unknown option '") + option + "' (try --help)";
             return CommandLineResult::Error;
@@ -74,6 +77,12 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv, CommandLin
             }
             options.seedFixed = true;
             options.seed = static_cast<uint32_t>(number);
+        } else if (std::strcmp(option, "--restore-save") == 0) {
+            if (!ParseNumber(value, 0, kLastSaveSlot, number)) {
+                message = std::string("--restore-save wants a slot from 0 to 99, not '") + value + "'";
+                return CommandLineResult::Error;
+            }
+            options.restoreSlot = static_cast<int32_t>(number);
         } else if (*value == '\0') {
             message = std::string(option) + " needs a file name";
             return CommandLineResult::Error;

@@ -13,6 +13,7 @@ struct CommandLineOptions {
     uint32_t seed = 0;
     std::string scriptPath;     // timed input to replay
     std::string screenshotPath; // PNG of the last frame, written at exit
+    int32_t restoreSlot = -1;   // a save slot to start from (its backups when it is refused); -1 none
 };
 
 enum class CommandLineResult { Run, Help, Error };

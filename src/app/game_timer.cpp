@@ -64,7 +64,13 @@ void CGameTimer::SetGameClock(uint32_t clock) {
 
 void CGameTimer::SaveRecord(unsigned char (&record)[32]) const {
     static_assert(offsetof(CGameTimer, paused) == kRecordBytes, "the first 32 bytes are the saved-game record");
-    std::memcpy(record, this, kRecordBytes);
+    // While paused the game stands at the paused clock (the running one is thrown away on Resume),
+    // and a paused clock left from an earlier pause means nothing: the record holds the clock the
+    // game is at in both fields, so saving a loaded game again gives the same bytes.
+    CGameTimer stored = *this;
+    if (paused) stored.gameClock = pausedGameClock;
+    stored.pausedGameClock = stored.gameClock;
+    std::memcpy(record, &stored, kRecordBytes);
 }
 
 void CGameTimer::LoadRecord(const unsigned char (&record)[32]) {

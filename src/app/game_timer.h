@@ -34,8 +34,10 @@ public:
     void SetGameClock(uint32_t clock);
     void SetSpeed(float factor) { speed = factor; }
 
-    // The saved-game record: the 32 bytes as they are. Load also sets the paused clock, so that the
-    // Resume that ends a pause resumes at the loaded time; the paused state itself stays.
+    // The saved-game record: the 32 bytes in their order, with the clock the game stands at (the
+    // paused clock while paused) as both the game clock and the paused clock. Load also sets the
+    // paused clock, so that the Resume that ends a pause resumes at the loaded time; the paused
+    // state itself stays.
     void SaveRecord(unsigned char (&record)[32]) const;
     void LoadRecord(const unsigned char (&record)[32]);
 

@@ -52,7 +52,7 @@ void RunMainLoop(const CommandLineOptions& options, CInputScript& script) {
 }
 
 // Brings the process up in its fixed order; false when a step failed (it has shown its message).
-bool StartUp() {
+bool StartUp(const CommandLineOptions& options) {
     g_quitRequested = 0;
     ReadConfiguration("Game.ini");
     g_PackManager.Open();
@@ -81,6 +81,8 @@ bool StartUp() {
         g_GameSession.NewGame(1);
         g_gameRunning = 1;
     }
+    // A slot that cannot be restored has shown its message; the game goes on as it started.
+    if (options.restoreSlot >= 0) g_GameSession.RestoreGame(options.restoreSlot);
     g_Render.SetCursorPosition(400.0f, 300.0f);
     g_GameSession.ActiveCamera()->StartFadeIn(3.0f, 1);
     LoadKeyNames();
@@ -107,7 +109,7 @@ int StartAndRun(const CommandLineOptions& options) {
             return kExitUsage;
         }
     }
-    if (!StartUp()) return kExitStartFailed;
+    if (!StartUp(options)) return kExitStartFailed;
     RunMainLoop(options, script);
     if (!options.screenshotPath.empty() && g_Render.SaveScreenshot(options.screenshotPath.c_str()) == 0)
         std::fprintf(stderr, "emberkeep: screenshot %s not written\n", options.screenshotPath.c_str());

@@ -12,6 +12,7 @@
 #include "platform/window/text_encoding.h"
 #include "render/d3d_render.h"
 #include "session/game_session.h"
+#include "session/save_commands.h"
 #include "world/world_commands.h"
 
 #include <cmath>
@@ -337,6 +338,8 @@ constexpr ScriptCommand kScriptCommands[] = {
     {"pickup", PickUpCommand},
     {"clock", ClockCommand},
     {"wound", WoundCommand},
+    {"save", SaveCommand},
+    {"load", LoadCommand},
 };
 
 } // namespace

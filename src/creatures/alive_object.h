@@ -132,6 +132,9 @@ public:
     // Reads the record from the front of `in` and returns the bytes it used, or 0 (nothing changed)
     // when `in` is shorter than a record or holds a value no hero can have.
     size_t RestoreHero(std::span<const uint8_t> in);
+    // Whether RestoreHero would accept the record at the front of `in` (a load checks before it
+    // empties the world).
+    static bool IsValidHeroRecord(std::span<const uint8_t> in);
 
     // Releases mesh, textures, sounds and phrases, the inventory and the way-point claim.
     void Release();

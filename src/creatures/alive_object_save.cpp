@@ -80,42 +80,65 @@ void CAliveObject::SaveHero(std::vector<uint8_t>& out) const {
     w.Put(weaponType);
 }
 
-size_t CAliveObject::RestoreHero(std::span<const uint8_t> in) {
-    if (in.size() < kHeroRecordBytes) return 0;
-    RecordReader r(in);
-    const Vector3 storedStart = r.GetVector();
-    const Vector3 storedRotation = r.GetVector();
-    uint8_t storedDialog[kDialogStateBytes];
-    r.GetBytes(storedDialog, sizeof storedDialog);
-    const auto storedExperience = r.Get<int32_t>();
-    const auto storedLevel = r.Get<int32_t>();
-    int32_t storedParameters[kParameterCount];
-    for (int32_t& p : storedParameters)
-        p = r.Get<int32_t>();
-    int32_t storedSkills[kSkillCount];
-    for (int32_t& s : storedSkills)
-        s = r.Get<int32_t>();
-    const auto storedWeapon = r.Get<int32_t>();
+namespace {
 
-    bool valid = Plausible(storedStart) && Plausible(storedRotation) && storedExperience >= 0 && storedLevel >= 0 &&
-                 storedLevel <= kMaxSavedLevel && storedWeapon >= WEAPON_TYPE_NONE && storedWeapon <= WEAPON_TYPE_MAGIC;
-    for (const int32_t p : storedParameters)
+// The record's values, decoded and checked before any of them reaches a hero.
+struct HeroRecordValues {
+    Vector3 start;
+    Vector3 rotation;
+    uint8_t dialog[kDialogStateBytes] = {};
+    int32_t experience = 0;
+    int32_t level = 0;
+    int32_t parameters[kParameterCount] = {};
+    int32_t skills[kSkillCount] = {};
+    int32_t weapon = 0;
+};
+
+bool DecodeHeroRecord(std::span<const uint8_t> in, HeroRecordValues& v) {
+    if (in.size() < kHeroRecordBytes) return false;
+    RecordReader r(in);
+    v.start = r.GetVector();
+    v.rotation = r.GetVector();
+    r.GetBytes(v.dialog, sizeof v.dialog);
+    v.experience = r.Get<int32_t>();
+    v.level = r.Get<int32_t>();
+    for (int32_t& p : v.parameters)
+        p = r.Get<int32_t>();
+    for (int32_t& s : v.skills)
+        s = r.Get<int32_t>();
+    v.weapon = r.Get<int32_t>();
+
+    bool valid = Plausible(v.start) && Plausible(v.rotation) && v.experience >= 0 && v.level >= 0 &&
+                 v.level <= kMaxSavedLevel && v.weapon >= WEAPON_TYPE_NONE && v.weapon <= WEAPON_TYPE_MAGIC;
+    for (const int32_t p : v.parameters)
         valid = valid && p >= 0 && p <= kMaxSavedParameter;
-    for (const int32_t s : storedSkills)
+    for (const int32_t s : v.skills)
         valid = valid && (s == 0 || s == 1);
-    if (!valid) return 0;
+    return valid;
+}
+
+} // namespace
+
+bool CAliveObject::IsValidHeroRecord(std::span<const uint8_t> in) {
+    HeroRecordValues values;
+    return DecodeHeroRecord(in, values);
+}
+
+size_t CAliveObject::RestoreHero(std::span<const uint8_t> in) {
+    HeroRecordValues stored;
+    if (!DecodeHeroRecord(in, stored)) return 0;
 
     ReleaseWayPoints(*this);
     // The stored start position is read and set aside: a loaded hero always stands at the start
     // point of the area as its NPC list created it.
     position = startPosition;
-    rotation = storedRotation;
-    std::memcpy(dialogState, storedDialog, sizeof dialogState);
-    experience = storedExperience;
-    level = storedLevel;
-    std::memcpy(parameters, storedParameters, sizeof parameters);
-    std::memcpy(skills, storedSkills, sizeof skills);
-    weaponType = storedWeapon;
+    rotation = stored.rotation;
+    std::memcpy(dialogState, stored.dialog, sizeof dialogState);
+    experience = stored.experience;
+    level = stored.level;
+    std::memcpy(parameters, stored.parameters, sizeof parameters);
+    std::memcpy(skills, stored.skills, sizeof skills);
+    weaponType = stored.weapon;
     UpdateWorldMatrix();
     waypoint = targetPosition = position + Forward() * kFacingDistance;
     StandOnGround(*this);

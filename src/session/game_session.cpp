@@ -12,8 +12,10 @@
 #include "items/belt.h"
 #include "items/item_manager.h"
 #include "math/game_random.h"
+#include "platform/fs/save_slots.h"
 #include "platform/gfx/device.h"
 #include "render/d3d_render.h"
+#include "session/save_folder.h"
 #include "session/screen_events.h"
 #include "ui/game_screen.h"
 #include "world/blood_manager.h"
@@ -144,6 +146,8 @@ void CGameSession::NewGame(int32_t area) {
     worldSeed = GameRand() + 123;
     bossDefeated = 0;
     autosaveTimer = 0.0f;
+    // A new game takes the lowest free slot; an area change keeps the slot of the game it continues.
+    if (g_currentSaveSlot == -1) g_currentSaveSlot = platform::LowestFreeSaveSlot(kSaveFolder);
     // A missing area leaves an empty landscape; the game goes on without ground.
     g_Landscape.LoadArea(currentArea);
     g_Landscape.LoadNpcList();
@@ -209,6 +213,7 @@ void CGameSession::Autosave() {
     autosaveTimer += g_GameTimer.GameStep();
     if (autosaveTimer <= kAutosaveInterval || g_currentSaveSlot == -1) return;
     autosaveTimer = 0.0f;
+    WriteGame(g_currentSaveSlot, true);
 }
 
 void CGameSession::RunStep(FrameStep step) {

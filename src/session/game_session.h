@@ -12,8 +12,11 @@
 #include "render/camera_game_surroundings.h"
 
 #include <cstdint>
+#include <string>
 
 struct ScreenMetrics;
+struct SavedGameFile;
+struct CheckedSavedGame;
 
 enum FrameStep : int32_t {
     // Updates, only in frames whose game step is not 0.
@@ -76,6 +79,19 @@ public:
     // Drops everything of the current game (back to the main menu); CurrentArea is 0 afterwards,
     // and frames run as they do before the first new game.
     void ReleaseArea();
+    // Saves the game as slot 0..99 of "Save"; -1 is the slot the game has (the one it was loaded
+    // from or saved to last), or the lowest free one when it has none. Nothing is saved without a
+    // hero in a loaded area. On failure the slot's old file is untouched, the player sees the save
+    // error message and the result is false.
+    bool SaveGame(int32_t slot);
+    // Loads slot 0..99. The whole file is read and checked first: a missing, damaged or edited
+    // file shows the load error message, returns false and leaves the running game as it was.
+    // On success the world is rebuilt from the file and later saves go to this slot.
+    bool LoadGame(int32_t slot);
+    // Loads slot 0..99 as LoadGame does; when the slot is refused, the newest automatic backup of
+    // it that checks is written back as the slot first. False (after the load error message)
+    // when neither the slot nor a backup can be loaded.
+    bool RestoreGame(int32_t slot);
     // One frame; does nothing at all while the window is inactive.
     void Frame();
     void RenderScene();
@@ -120,6 +136,12 @@ public:
 private:
     void RunStep(FrameStep step);
     void Autosave();
+    // The saved-game file of the running game; false without a hero in a loaded area.
+    bool CaptureGame(SavedGameFile& game) const;
+    bool WriteGame(int32_t slot, bool autosave);
+    // Reads and checks a whole file of the save folder; nothing of the game is touched.
+    bool ReadCheckedGame(const std::string& fileName, CheckedSavedGame& checked, std::string& reason);
+    void ApplyGame(const CheckedSavedGame& checked);
     // The shadow pass proper: three shadow layers drawn from the light camera.
     void DrawShadowLayers();
     // Whether this frame's shadow layers exist for the main pass to sample.
@@ -145,6 +167,8 @@ private:
     int32_t currentArea = 0;
     int32_t worldSeed = 0;
     int32_t bossDefeated = 0;
+    // Entered on the name page of the menu; empty until one exists.
+    char heroName[16] = {};
     float autosaveTimer = 0.0f;
     FrameStepObserver stepObserver = nullptr;
     ShadowLayersKey shadowLayersKey;

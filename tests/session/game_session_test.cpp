@@ -4,6 +4,8 @@
 #include "platform/clock/clock.h"
 #include "session/game_session.h"
 
+#include "../platform/temp_folder.h"
+
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <vector>
@@ -162,8 +164,16 @@ TEST_F(SessionFrame, ANewGameDoesNotInheritThePauseOfTheLastOne) {
     EXPECT_EQ(g_GameTimer.GameClock(), start + 20);
 }
 
-TEST_F(SessionFrame, TheAutosaveTimerCountsGameTimeOnlyAndRestartsWithASlot) {
+TEST_F(SessionFrame, ANewGameTakesTheLowestFreeSlotAndTheAutosaveTimerCountsGameTimeOnly) {
+    TempFolder folder;
+    std::filesystem::create_directory("Save");
+    WriteTextFile("Save/SaveGame00", "taken");
+    WriteTextFile("Save/SaveGame02", "taken");
     session.NewGame(1);
+    EXPECT_EQ(g_currentSaveSlot, 1);
+    session.NewGame(2); // an area change goes on in the same slot
+    EXPECT_EQ(g_currentSaveSlot, 1);
+    g_currentSaveSlot = -1;
     for (int i = 0; i < 700; ++i)
         FrameAfter(50); // 35 s of game time without a save slot
     EXPECT_NEAR(session.AutosaveTimer(), 35.0f, 0.01f);
