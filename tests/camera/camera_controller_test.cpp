@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <tuple>
 
 namespace {
 
@@ -71,19 +72,31 @@ TEST_F(HeroViewTest, ZoomStaysBetween35And45) {
 }
 
 TEST_F(HeroViewTest, ArrowsTurnAtOneRadianPerSecondAndAStallDoesNotSwingTheCamera) {
+    // Left adds yaw, Right takes it away: the eye's bearing round the hero (atan2 of x over z in
+    // this left-handed world) grows with Left and shrinks with Right.
+    auto bearing = [this] {
+        const Vector3 d = camera.Eye() - camera.Target();
+        return std::atan2(d.x, d.z);
+    };
     Run(1);
-    const Vector3 before = camera.Eye() - camera.Target();
+    for (const auto& [left, right, turn] : {std::tuple{1, 0, 0.04f}, std::tuple{0, 1, -0.04f}}) {
+        world.keys.left = left;
+        world.keys.right = right;
+        const float before = bearing();
+        Run(1, 0.04f);
+        EXPECT_NEAR(bearing() - before, turn, 1e-4f) << (left ? "Left" : "Right");
+    }
+    // In view terms: held Left, a point just north of the hero drifts to the right of the view.
     world.keys.left = 1;
-    Run(1, 0.04f);
-    Vector3 after = camera.Eye() - camera.Target();
-    float turned = std::atan2(before.x, before.z) - std::atan2(after.x, after.z);
-    EXPECT_NEAR(std::fabs(turned), 0.04f, 1e-4f);
+    world.keys.right = 0;
+    const Vector3 ahead = world.hero.position + Vector3{0, 0, 10};
+    const float x0 = ViewX(ahead);
+    Run(10, 0.05f);
+    EXPECT_GT(ViewX(ahead), x0);
     // A ten-second hitch turns no more than a 50 ms frame would.
-    const Vector3 start = after;
+    const float start = bearing();
     Run(1, 10.0f);
-    after = camera.Eye() - camera.Target();
-    turned = std::atan2(start.x, start.z) - std::atan2(after.x, after.z);
-    EXPECT_NEAR(std::fabs(turned), 0.05f, 1e-4f);
+    EXPECT_NEAR(bearing() - start, 0.05f, 1e-4f);
 }
 
 TEST_F(HeroViewTest, AutoCameraTurnsTowardsWhereTheHeroFaces) {

@@ -173,22 +173,33 @@ TEST_F(GlDeviceTest, BumpStageOffsetsTheNextLookup) {
     EXPECT_TRUE(RgbNear(Pixel(4, 4), 0xff0000, 0));
 }
 
+// Every format the device creates, sampled twice: its colour, then its alpha replicated into the
+// colour (formats without alpha read 1, whatever their spare bits hold; V8U8 is signed).
 TEST_F(GlDeviceTest, TextureFormatsSampleAsTheirChannels) {
     struct Case {
         Format format;
         std::vector<uint8_t> texel;
-        uint32_t expected;
+        uint32_t rgb;
+        uint8_t alpha;
     } cases[] = {
-        {FMT_X8R8G8B8, {0x30, 0x20, 0x10, 0x00}, 0x102030},
-        {FMT_R5G6B5, {0x00, 0xf8}, 0xff0000},
-        {FMT_A1R5G5B5, {0x1f, 0x80}, 0x0000ff},
-        {FMT_A4R4G4B4, {0xf0, 0xf0}, 0x00ff00},
-        {FMT_L8, {0x80}, 0x808080},
+        {FMT_A8R8G8B8, {0x30, 0x20, 0x10, 0x80}, 0x102030, 0x80},
+        {FMT_X8R8G8B8, {0x30, 0x20, 0x10, 0x00}, 0x102030, 0xff},
+        {FMT_R5G6B5, {0x00, 0xf8}, 0xff0000, 0xff},
+        {FMT_X1R5G5B5, {0x1f, 0x00}, 0x0000ff, 0xff},
+        {FMT_A1R5G5B5, {0x1f, 0x80}, 0x0000ff, 0xff},
+        {FMT_A1R5G5B5, {0xe0, 0x03}, 0x00ff00, 0x00},
+        {FMT_A4R4G4B4, {0xf0, 0xf0}, 0x00ff00, 0xff},
+        {FMT_A4R4G4B4, {0x0f, 0x8f}, 0xff00ff, 0x88},
+        {FMT_A8, {0x80}, 0x000000, 0x80},
+        {FMT_L8, {0x80}, 0x808080, 0xff},
+        {FMT_A8L8, {0x40, 0xc0}, 0x404040, 0xc0},
+        // du = 1, dv = -1: the negative half clamps to 0 in a colour stage, blue reads 1.
+        {FMT_V8U8, {0x7f, 0x81}, 0xff00ff, 0xff},
         // DXT1 block: colour 0 = pure red (0xf800), every texel index 0.
-        {FMT_DXT1, {0x00, 0xf8, 0x00, 0x00, 0, 0, 0, 0}, 0xff0000},
+        {FMT_DXT1, {0x00, 0xf8, 0x00, 0x00, 0, 0, 0, 0}, 0xff0000, 0xff},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.format);
+        SCOPED_TRACE(std::to_string(c.format) + " " + std::to_string(c.rgb));
         std::unique_ptr<Texture> texture = Dev().CreateTexture(1, 1, 1, USAGE_NONE, c.format);
         ASSERT_NE(texture, nullptr);
         const LockedRect locked = texture->LockRect(0, LOCK_NONE);
@@ -196,9 +207,14 @@ TEST_F(GlDeviceTest, TextureFormatsSampleAsTheirChannels) {
         texture->UnlockRect(0);
         Dev().SetTexture(0, texture.get());
         Dev().SetTextureStageState(0, TSS_COLOROP, TOP_SELECTARG1);
+        Dev().SetTextureStageState(0, TSS_COLORARG1, TA_TEXTURE);
         DrawScreenQuad(-0.5f, -0.5f, 7.5f, 7.5f, 0xffffffffu);
-        EXPECT_TRUE(RgbNear(Pixel(3, 3), c.expected, 4));
+        EXPECT_TRUE(RgbNear(Pixel(3, 3), c.rgb, 4)) << "colour";
+        Dev().SetTextureStageState(0, TSS_COLORARG1, TA_TEXTURE | TA_ALPHAREPLICATE);
+        DrawScreenQuad(-0.5f, -0.5f, 7.5f, 7.5f, 0xffffffffu);
+        EXPECT_TRUE(RgbNear(Pixel(3, 3), c.alpha * 0x010101u, 4)) << "alpha";
     }
+    Dev().SetTextureStageState(0, TSS_COLORARG1, TA_TEXTURE);
 }
 
 // Resources freed while the device still names them: the device lets go instead of drawing from

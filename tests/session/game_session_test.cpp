@@ -1,8 +1,11 @@
 #include "app/app_state.h"
 #include "app/configuration.h"
 #include "app/game_timer.h"
+#include "app/globals.h"
 #include "platform/clock/clock.h"
+#include "resources/pack_manager.h"
 #include "session/game_session.h"
+#include "world/landscape.h"
 
 #include "../platform/temp_folder.h"
 
@@ -25,11 +28,15 @@ protected:
         g_appActive = 1;
         g_gameRunning = 0;
         g_currentSaveSlot = -1;
+        // The generated archives of the build folder, so a new game loads its real area.
+        g_PackManager.Open(false);
         session.SetStepObserver(RecordStep);
         ASSERT_EQ(session.Init(), 1);
         g_steps.clear();
     }
     void TearDown() override {
+        session.Release();
+        g_PackManager.Shutdown();
         platform::UseSystemClock();
         g_gameRunning = 0;
     }
@@ -133,6 +140,13 @@ TEST_F(SessionFrame, BeforeAnyGameOnlyTheMenuAndCursorAreDrawn) {
 TEST_F(SessionFrame, NewGameStartsTheAreaAndRunsTheGame) {
     session.NewGame(2);
     EXPECT_EQ(session.CurrentArea(), 2);
+    // The area itself is loaded, not only its number set: its landscape is there and streams.
+    EXPECT_EQ(g_Landscape.AreaNumber(), 2);
+    EXPECT_STREQ(g_Landscape.AreaFolder(), "Data/Landscape/Area02");
+    EXPECT_GT(g_Landscape.SizeMetres(), 0.0f);
+    EXPECT_GT(g_Landscape.NpcCount(), 0u);
+    FrameAfter(20);
+    EXPECT_GT(g_Landscape.InnerPartCount(), 0u);
     EXPECT_EQ(session.BossDefeated(), 0);
     EXPECT_GE(session.WorldSeed(), 123);
     EXPECT_LE(session.WorldSeed(), 32767 + 123);
