@@ -400,7 +400,7 @@ void WriteMonsters(DataTree& tree) {
 void WriteBosses(DataTree& tree) {
     {
         BeastCreature c;
-        c.description = Boss(1, "Огненный змей", "The Ember Drake", "Drake", 450, 18, 8, 5, {900, 2.2f, 5.0f, 18},
+        c.description = Boss(1, "Огненный змей", "The Ember Drake", "Drake", 450, 10, 8, 5, {900, 2.2f, 5.0f, 18},
                              "WEAPON_TYPE_NONE", {110, 10, 0});
         c.look = {BeastKind::Drake, 4.2f, 1.6f, 1.15f, true};
         c.attackSpeed = 0.9f;
@@ -412,7 +412,7 @@ void WriteBosses(DataTree& tree) {
     }
     {
         HumanoidCreature c;
-        c.description = Boss(2, "Каменный тролль", "The Stone Troll", "Troll", 900, 30, 16, 10, {1800, 1.6f, 3.6f, 16},
+        c.description = Boss(2, "Каменный тролль", "The Stone Troll", "Troll", 900, 13, 16, 10, {1800, 1.6f, 3.6f, 16},
                              "WEAPON_TYPE_HAMMER", {70, 90, 40});
         c.look.height = 3.3f;
         c.look.shoulders = 1.55f;
@@ -436,7 +436,7 @@ void WriteBosses(DataTree& tree) {
     }
     {
         HumanoidCreature c;
-        c.description = Boss(3, "Властелин Темных Сил", "The Lord of Dark Forces", "Lord", 1500, 42, 24, 15,
+        c.description = Boss(3, "Властелин Темных Сил", "The Lord of Dark Forces", "Lord", 1500, 20, 24, 15,
                              {600, 1.8f, 4.5f, 20}, "WEAPON_TYPE_MAGIC", {60, 0, 80});
         c.description.effects = {LordFlame()};
         c.look.height = 2.7f;
