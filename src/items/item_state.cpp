@@ -68,6 +68,8 @@ void WriteItemState(JsonWriter& json) {
         json.BeginObject();
         json.Field("index", i);
         json.Field("class", item.itemClass);
+        json.Field("subKind", item.subKind);
+        json.Field("heavy", item.heavy);
         json.Field("name", FixedText(item.extraText));
         json.Field("centre", item.centre);
         json.Field("landed", item.landed);

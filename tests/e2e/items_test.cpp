@@ -131,3 +131,78 @@ TEST_F(ScriptedItems, ClickingADroppedItemMakesTheHeroTakeIt) {
     const Vector3 where = vector(sword["centre"]);
     EXPECT_LT(std::hypot(hero.x - where.x, hero.z - where.z), 2.1);
 }
+
+namespace {
+// The equipment slot of an item of the state line (-1 for potions and money).
+int SlotOf(const JsonValue& item) {
+    const int itemClass = static_cast<int>(item["class"].Number());
+    if (itemClass == 1) return static_cast<int>(item["subKind"].Number()) - 1;
+    return itemClass == 2 ? 5 : itemClass == 3 ? 6 : -1;
+}
+} // namespace
+
+// Loot as a player wins it: the hero is put among the meadow wolves and fights back; the first
+// thing a dead monster leaves is picked up and, when it is equipment, worn in place of what he wore
+// in its slot. The first run finds when and what fell; the second replays it and takes it.
+TEST_F(ScriptedItems, AKilledMonstersLootIsPickedUpAndWorn) {
+    // Without shadows and details the long fight stays quick to draw.
+    WriteTextFile("Game.ini", "[Video]\nMode=0\nShadows=0\nDetails=0\n[Misc]\nGame menu=0\nTask manager=0\n");
+    const std::string fight = "5 hero -50 -30\n";
+    auto run = [](int frames) {
+        return RunGame({"--headless", "--fixed-step", "50", "--seed", "3", "--frames", std::to_string(frames),
+                        "--script", "fight.txt"});
+    };
+    std::string watch = fight;
+    for (int frame = 100; frame < 280; frame += 10)
+        watch += std::to_string(frame) + " state s.txt\n";
+    WriteTextFile("fight.txt", watch);
+    ASSERT_EQ(run(280), 0);
+    const JsonValue* before = nullptr;
+    const std::vector<JsonValue> watched = ReadJsonLines("s.txt");
+    for (const JsonValue& line : watched)
+        if (line["ground"].Size() > 0 && line["ground"][0]["landed"].Number() == 1) {
+            before = &line;
+            break;
+        }
+    ASSERT_NE(before, nullptr) << "no monster left anything within 14 s of fighting";
+    bool killed = false;
+    for (const JsonValue& creature : (*before)["creatures"].Items())
+        killed = killed || creature["action"].Number() == 6; // ACTION_DEAD
+    EXPECT_TRUE(killed) << "loot fell without a death";
+    const int frame = static_cast<int>((*before)["frame"].Number());
+    const JsonValue& loot = (*before)["ground"][0];
+    const int slot = SlotOf(loot);
+    // Picked up, the item is the last of the hero's list; taking off the worn one of its slot moves
+    // that one to the end, the loot one place up.
+    const int listSize = static_cast<int>((*before)["worn"].Size() + (*before)["bag"].Size());
+    std::string take = fight + std::to_string(frame + 1) + " pickup 0\n";
+    int lootIndex = listSize;
+    for (const JsonValue& worn : (*before)["worn"].Items())
+        if (slot >= 0 && SlotOf(worn) == slot) {
+            take += std::to_string(frame + 2) + " unequip " + std::to_string(static_cast<int>(worn["index"].Number())) +
+                    "\n";
+            lootIndex = listSize - 1;
+        }
+    if (slot >= 0) take += std::to_string(frame + 3) + " equip " + std::to_string(lootIndex) + "\n";
+    take += std::to_string(frame + 4) + " state t.txt\n";
+    WriteTextFile("fight.txt", take);
+    ASSERT_EQ(run(frame + 5), 0);
+    const std::vector<JsonValue> after = ReadJsonLines("t.txt");
+    ASSERT_EQ(after.size(), 1u);
+    const JsonValue& line = after[0];
+    EXPECT_EQ(line["ground"].Size(), (*before)["ground"].Size() - 1);
+    const int itemClass = static_cast<int>(loot["class"].Number());
+    if (itemClass == 5) {
+        EXPECT_GT(line["money"].Number(), (*before)["money"].Number());
+    } else if (itemClass == 4) {
+        EXPECT_EQ(line["belt"].Size(), (*before)["belt"].Size() + 1);
+    } else {
+        // Worn, unless its requirements are beyond a new hero: then it waits in the bag.
+        const JsonValue& worn = Find(line["worn"], itemClass, static_cast<int>(loot["subKind"].Number()));
+        const JsonValue& carried = Find(line["bag"], itemClass, static_cast<int>(loot["subKind"].Number()));
+        EXPECT_TRUE(!worn.IsNull() || !carried.IsNull());
+        if (!worn.IsNull()) {
+            EXPECT_EQ(worn["name"].String(), loot["name"].String());
+        }
+    }
+}
