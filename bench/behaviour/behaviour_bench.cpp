@@ -91,9 +91,11 @@ void Populate(std::vector<CAliveObject*>& chasers) {
     }
 }
 
+// As the session's frame: the frame's path searches share one budget.
 void Step() {
     platform::AdvanceManualClock(20);
     g_GameTimer.Update();
+    g_Landscape.StartSearchFrame(CLandscape::kFrameSearchCells);
     g_AliveObjectManager.UpdateHero();
     g_AliveObjectManager.Update();
 }
