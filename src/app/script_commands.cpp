@@ -279,8 +279,8 @@ bool Hero(std::string_view arguments, ScriptContext* context, std::string& error
     return true;
 }
 
-// Places the active camera: eye x y z, then target x y z (world metres). The hero-view controller
-// leaves it there while no hero is placed.
+// Places the active camera: eye x y z, then target x y z (world metres), and stops it following the
+// hero until the next new game puts it behind him again.
 bool Camera(std::string_view arguments, ScriptContext* context, std::string& error) {
     float values[6] = {};
     if (!ParseReals(arguments, values)) {
@@ -290,6 +290,8 @@ bool Camera(std::string_view arguments, ScriptContext* context, std::string& err
     if (!NoMore(arguments, error)) return false;
     CCamera* camera = g_GameSession.ActiveCamera();
     if (context != nullptr && camera != nullptr) {
+        // A placed camera stays where it was put: the hero view takes over again at the next new game.
+        camera->SetMode(CAMERA_MODE_FREE);
         camera->SetView({values[0], values[1], values[2]}, {values[3], values[4], values[5]});
         camera->UpdateView();
     }
