@@ -1,11 +1,13 @@
 // The living world of Ember Vale, scripted: the hero put by the meadow monsters' grounds sees them
 // spawn, one notices him and closes in; moved 60 m away he leaves them behind and they vanish. A
-// replay of the same script writes the same state lines byte for byte.
+// replay of the same script writes the same state lines byte for byte. A click on one of them
+// starts an attack on it.
 #include "../platform/temp_folder.h"
 
 #include "creatures/enumerations.h"
 #include "support/game_process.h"
 #include "support/json_value.h"
+#include "support/screen_point.h"
 
 #include <gtest/gtest.h>
 
@@ -79,6 +81,47 @@ TEST(LivingWorld, MonstersSpawnNoticeTheHeroCloseInAndVanishWhenHeLeaves) {
     std::remove("state.txt");
     ASSERT_EQ(RunGame(arguments), 0);
     EXPECT_EQ(ReadTextFile("state.txt"), first) << "a replay writes other state lines";
+}
+
+// A click on a monster starts the hero's attack on it: the mouse goes to the monster in one frame,
+// the click comes in the next, and the hero's target is that monster.
+TEST(LivingWorld, AClickOnAMonsterStartsAnAttackOnIt) {
+    TempFolder folder;
+    ASSERT_TRUE(LinkBuildData());
+    WriteTextFile("Game.ini", "[Video]\nMode=0\n[Misc]\nGame menu=0\n");
+    constexpr int kLook = 40, kEnd = kLook + 6;
+    const std::vector<std::string> arguments = {"--headless", "--fixed-step",           "20",       "--seed",    "11",
+                                                "--frames",   std::to_string(kEnd + 1), "--script", "script.txt"};
+    const std::string place = "0 hero -40 -30\n" + std::to_string(kLook) + " state state.txt\n";
+    WriteTextFile("script.txt", place);
+    ASSERT_EQ(RunGame(arguments), 0);
+    const std::vector<JsonValue> look = ReadJsonLines("state.txt");
+    ASSERT_EQ(look.size(), 1u);
+    // A living monster on the screen that is not at the hero's side (where he would strike back anyway).
+    const JsonValue* chosen = nullptr;
+    ScreenPoint at;
+    for (const JsonValue& c : look[0]["creatures"].Items()) {
+        if (!IsMonster(c) || static_cast<int>(c["action"].Number()) == ACTION_DEAD) continue;
+        if (GroundDistance(c, look[0]["hero"]) < 3.0f) continue;
+        const Vector3 chest{static_cast<float>(c["position"][0].Number()),
+                            static_cast<float>(c["position"][1].Number()) + 0.9f,
+                            static_cast<float>(c["position"][2].Number())};
+        at = ScreenPointOf(look[0], chest);
+        if (at.onScreen) {
+            chosen = &c;
+            break;
+        }
+    }
+    ASSERT_NE(chosen, nullptr) << "no monster in view";
+    const std::string where = std::to_string(at.x) + " " + std::to_string(at.y) + "\n";
+    WriteTextFile("script.txt", place + std::to_string(kLook) + " move " + where + std::to_string(kLook + 1) +
+                                    " click left " + where + std::to_string(kEnd) + " state state.txt\n");
+    std::remove("state.txt");
+    ASSERT_EQ(RunGame(arguments), 0);
+    const std::vector<JsonValue> after = ReadJsonLines("state.txt");
+    ASSERT_EQ(after.size(), 2u);
+    EXPECT_EQ(static_cast<int>(after[1]["hero"]["action"].Number()), ACTION_ATTACK);
+    EXPECT_EQ(after[1]["hero"]["target"].Number(), (*chosen)["id"].Number());
 }
 
 } // namespace
