@@ -141,6 +141,33 @@ TEST_F(GameTimer, TheRecordIsTheTimerAndLoadSetsThePausedClock) {
     EXPECT_EQ(loaded.Speed(), 2.0f);
 }
 
+TEST_F(GameTimer, ARecordHoldsTheClockTheGameStandsAtInBothFields) {
+    FrameAfter(30);
+    timer.Pause();
+    timer.Resume(); // a pause long over leaves its paused clock behind
+    FrameAfter(40);
+    unsigned char record[32];
+    timer.SaveRecord(record);
+    uint32_t gameClock = 0, pausedClock = 0;
+    std::memcpy(&gameClock, record + 16, 4);
+    std::memcpy(&pausedClock, record + 24, 4);
+    EXPECT_EQ(gameClock, 10070u);
+    EXPECT_EQ(pausedClock, 10070u);
+
+    // Saved while paused: the game stands where the pause began, not where the running clock got.
+    timer.Pause();
+    FrameAfter(500);
+    timer.SaveRecord(record);
+    std::memcpy(&gameClock, record + 16, 4);
+    EXPECT_EQ(gameClock, 10070u);
+    // A loaded game saved again gives the same record.
+    CGameTimer loaded;
+    loaded.LoadRecord(record);
+    unsigned char again[32];
+    loaded.SaveRecord(again);
+    EXPECT_EQ(std::memcmp(record, again, sizeof record), 0);
+}
+
 TEST_F(GameTimer, ANonsenseSpeedFromARecordRunsNoGameTime) {
     unsigned char record[32];
     timer.SaveRecord(record);

@@ -166,11 +166,17 @@ protected:
         WriteTextFile("Game.ini", "[Video]\nMode=0\nShadows=0\n[Misc]\nGame menu=0\nTask manager=0\n");
     }
 
-    // Plays the game above and saves it as slot 5; the file's bytes.
-    Bytes PlayedSave() {
-        const GameRun run = RunScript(std::string(kPlayedGame) + "80 save 5\n", kPlayedFrame + 2);
-        EXPECT_EQ(run.exitCode, 0) << run.errors;
-        return ReadBytes("Save/SaveGame05");
+    // The game above saved as slot 5 (played once for all tests); the file's bytes.
+    static Bytes PlayedSave() {
+        static Bytes played;
+        if (played.empty()) {
+            const GameRun run = RunScript(std::string(kPlayedGame) + "80 save 5\n", kPlayedFrame + 2);
+            EXPECT_EQ(run.exitCode, 0) << run.errors;
+            played = ReadBytes("Save/SaveGame05");
+        }
+        std::filesystem::create_directory("Save");
+        WriteBytes("Save/SaveGame05", played);
+        return played;
     }
 
     TempFolder folder;
@@ -395,6 +401,102 @@ TEST_F(SavedGames, DamagedTruncatedAndEditedFilesAreRefusedAndTheGameGoesOnUntou
         EXPECT_EQ(loaded["belt"].Size(), 1u);
         EXPECT_GE(loaded["teleports"]["discovered"].Number(), 1.0);
     }
+}
+
+TEST_F(SavedGames, ASaveThatCannotBeWrittenKeepsTheOldSlotAndSaysSo) {
+    const Bytes old = PlayedSave();
+    ASSERT_FALSE(old.empty());
+
+    // A full disk: the game may write files of a tenth of a save at most.
+    {
+        struct sigaction ignore {};
+        struct sigaction previous {};
+        ignore.sa_handler = SIG_IGN;
+        sigaction(SIGXFSZ, &ignore, &previous);
+        rlimit before{};
+        getrlimit(RLIMIT_FSIZE, &before);
+        const rlimit small{old.size() / 10, before.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &small);
+        const GameRun run = RunScript("3 clock 60000\n4 save 5\n", 6);
+        setrlimit(RLIMIT_FSIZE, &before);
+        sigaction(SIGXFSZ, &previous, nullptr);
+        ASSERT_EQ(run.exitCode, 0) << run.errors;
+        EXPECT_EQ(Count(run.errors, "Could't save game!"), 1u) << run.errors;
+    }
+    EXPECT_EQ(ReadBytes("Save/SaveGame05"), old);
+
+    // A slot name taken by a folder cannot be replaced; the others are untouched.
+    std::filesystem::create_directory("Save/SaveGame06");
+    GameRun run = RunScript("3 save 6\n", 5);
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(Count(run.errors, "Could't save game!"), 1u) << run.errors;
+    EXPECT_TRUE(std::filesystem::is_directory("Save/SaveGame06"));
+    EXPECT_EQ(ReadBytes("Save/SaveGame05"), old);
+    for (const auto& entry : std::filesystem::directory_iterator("Save"))
+        EXPECT_NE(entry.path().filename().string().front(), '.') << "temporary file left: " << entry.path();
+}
+
+TEST_F(SavedGames, AReadOnlySaveFolderKeepsTheOldSlot) {
+    const Bytes old = PlayedSave();
+    ASSERT_FALSE(old.empty());
+    std::filesystem::permissions("Save", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    if (access("Save", W_OK) == 0) {
+        std::filesystem::permissions("Save", std::filesystem::perms::owner_all);
+        GTEST_SKIP() << "this user writes into read-only folders (root): the full-disk case covers the failure";
+    }
+    const GameRun run = RunScript("3 save 5\n", 5);
+    std::filesystem::permissions("Save", std::filesystem::perms::owner_all);
+    EXPECT_EQ(Count(run.errors, "Could't save game!"), 1u) << run.errors;
+    EXPECT_EQ(ReadBytes("Save/SaveGame05"), old);
+}
+
+TEST_F(SavedGames, SlotNumbersComeFromTheFileNamesAndTheLoadedSlotIsSavedAgain) {
+    const Bytes played = PlayedSave();
+    ASSERT_FALSE(played.empty());
+    std::filesystem::remove_all("Save");
+    std::filesystem::create_directory("Save");
+    // Written out of order, with gaps and with names that are no slots.
+    for (const char* name : {"SaveGame07", "SaveGame00", "SaveGame02"})
+        WriteBytes(std::string("Save/") + name, played);
+    for (const char* name : {"SaveGame1", "SaveGame003", "SaveGame01.bak1", ".SaveGame01.tmp", "savegame01"})
+        WriteTextFile(std::string("Save/") + name, "not a slot");
+
+    // A new game takes the lowest free number (01); a save with no slot named goes there. After
+    // loading 07 the game's slot is 07: the next save without a number rewrites it.
+    const GameRun run = RunScript("2 save\n"
+                                  "3 load 7\n"
+                                  "4 clock 77000\n"
+                                  "4 save\n",
+                                  6);
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(run.errors.find("Could't"), std::string::npos) << run.errors;
+    EXPECT_TRUE(std::filesystem::exists("Save/SaveGame01"));
+    EXPECT_EQ(ReadTextFile("Save/SaveGame01.bak1"), "not a slot");
+    const Bytes seven = ReadBytes("Save/SaveGame07");
+    ASSERT_EQ(seven.size(), played.size());
+    EXPECT_EQ(static_cast<uint32_t>(GetInt(seven, 28 + 16)), 77000u); // the game clock of the timer record
+    EXPECT_EQ(ReadBytes("Save/SaveGame00"), played);
+    EXPECT_EQ(ReadBytes("Save/SaveGame02"), played);
+    for (const char* name : {"SaveGame03", "SaveGame08"})
+        EXPECT_FALSE(std::filesystem::exists(std::string("Save/") + name)) << name;
+}
+
+TEST_F(SavedGames, RestoreSaveStartsFromTheSlotOrItsNewestGoodBackup) {
+    const Bytes played = PlayedSave();
+    ASSERT_FALSE(played.empty());
+    WriteBytes("Save/SaveGame05.bak1", played);
+    WriteBytes("Save/SaveGame05", Bytes(played.begin(), played.begin() + 1000));
+    GameRun run = RunScript("1 state s.txt\n", 3, {"--restore-save", "5"});
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_NE(run.errors.find("restored from SaveGame05.bak1"), std::string::npos) << run.errors;
+    EXPECT_EQ(ReadBytes("Save/SaveGame05"), played);
+    const std::vector<JsonValue> lines = ReadJsonLines("s.txt");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0]["belt"].Size(), 1u); // the played game, not a new one
+    EXPECT_GE(lines[0]["teleports"]["discovered"].Number(), 1.0);
+
+    run = RunScript("", 2, {"--restore-save", "100"});
+    EXPECT_EQ(run.exitCode, 2);
 }
 
 } // namespace
