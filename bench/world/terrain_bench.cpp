@@ -1,6 +1,7 @@
 // The terrain pass on the software renderer: frame time and draw calls of terrain and water for a
 // view of area 1 at 800 x 600 and 1024 x 768, and the cost of one streaming step. With
-// --flyover DIR it instead draws areas 1, 2 and 3 from a few fixed game-camera points into PNGs.
+// --flyover DIR it instead draws areas 1, 2 and 3 from a few fixed game-camera points (and the
+// villages and landmarks also from above) with their static objects into PNGs.
 // Run from the build folder (it reads the generated Data tree), with SDL_VIDEODRIVER=offscreen.
 #include "app/globals.h"
 #include "platform/gfx/device.h"
@@ -69,7 +70,8 @@ CCamera& GameCamera() {
     return camera;
 }
 
-void DrawFrame(CCamera& camera, uint32_t gameTime) {
+// The scene passes of the world in their frame order; `objects` adds the static objects and trunks.
+void DrawFrame(CCamera& camera, uint32_t gameTime, bool objects = true) {
     gfx::Device& d = *g_Render.GetDevice();
     camera.SetViewport(0, 0, 800, 600);
     camera.UpdateView();
@@ -77,13 +79,44 @@ void DrawFrame(CCamera& camera, uint32_t gameTime) {
     d.BeginScene();
     DayLight();
     g_Landscape.DrawTerrain(nullptr, MatrixIdentity());
+    if (objects) {
+        g_Landscape.DrawStaticObjects(nullptr);
+        g_Landscape.DrawTreeTrunks(nullptr);
+    }
     g_Landscape.DrawWater(camera, gameTime, {0.35f, 0.35f, 0.4f, 1.0f}, 1.0f);
+    if (objects) g_Landscape.DrawStaticObjectEffects();
     d.EndScene();
 }
 
 bool LoadArea(int area) {
     return g_Landscape.LoadArea(area) == 1;
 }
+
+// The village of Ember Vale from the game camera, drawn with (range 1) and without (0) its static
+// objects: the two rows side by side give the objects' share of the draw.
+void VillagePass(benchmark::State& state) {
+    const bool objects = state.range(0) != 0;
+    if (!StartDevice(800, 600) || !LoadArea(1)) {
+        state.SkipWithError("no device or no area 1");
+        return;
+    }
+    CCamera& camera = GameCamera();
+    PlaceCamera(camera, {-95, 0, -95}, 0.6f);
+    g_Landscape.Update(camera, camera.CentreGroundPoint());
+    gfx::Device& d = *g_Render.GetDevice();
+    std::vector<uint32_t> pixels;
+    uint64_t draws = 0, frames = 0;
+    for (auto _ : state) {
+        d.ResetCounters();
+        DrawFrame(camera, 20000, objects);
+        d.ReadSurface(d.GetBackBuffer(), pixels);
+        draws += d.Counters().drawCalls;
+        ++frames;
+    }
+    state.counters["draw_calls"] = static_cast<double>(draws) / static_cast<double>(frames);
+    g_Landscape.Release();
+}
+BENCHMARK(VillagePass)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void TerrainPass(benchmark::State& state) {
     const auto width = static_cast<uint32_t>(state.range(0)), height = static_cast<uint32_t>(state.range(1));
@@ -99,7 +132,7 @@ void TerrainPass(benchmark::State& state) {
     uint64_t draws = 0, frames = 0;
     for (auto _ : state) {
         d.ResetCounters();
-        DrawFrame(camera, 20000);
+        DrawFrame(camera, 20000, false);
         // Reading the frame back waits for the software renderer to finish it.
         d.ReadSurface(d.GetBackBuffer(), pixels);
         draws += d.Counters().drawCalls;
@@ -134,14 +167,28 @@ int Flyover(const char* folder) {
         Vector3 target;
         float yaw;
         const char* name;
+        bool overhead = false; // straight down from 110 m instead of the game camera
     };
     const Shot shots[] = {
-        {1, {-128, 0, -128}, 0.8f, "area1_start"}, {1, {-2, 0, -60}, 1.2f, "area1_bridge"},
-        {1, {-72, 0, 70}, 2.4f, "area1_lake"},     {1, {100, 0, 95}, 0.3f, "area1_highlands"},
-        {1, {-150, 0, -150}, 0.8f, "area1_edge"},  {2, {-110, 0, -100}, 0.7f, "area2_camp"},
-        {2, {-40, 0, -40}, 0.9f, "area2_stream"},  {2, {60, 0, 58}, 3.5f, "area2_pool"},
-        {3, {-108, 0, -104}, 0.7f, "area3_camp"},  {3, {-40, 0, -10}, 1.9f, "area3_red_pool"},
+        {1, {-128, 0, -128}, 0.8f, "area1_start"},
+        {1, {-2, 0, -60}, 1.2f, "area1_bridge"},
+        {1, {-72, 0, 70}, 2.4f, "area1_lake"},
+        {1, {100, 0, 95}, 0.3f, "area1_highlands"},
+        {1, {-150, 0, -150}, 0.8f, "area1_edge"},
+        {2, {-110, 0, -100}, 0.7f, "area2_camp"},
+        {2, {-40, 0, -40}, 0.9f, "area2_stream"},
+        {2, {60, 0, 58}, 3.5f, "area2_pool"},
+        {3, {-108, 0, -104}, 0.7f, "area3_camp"},
+        {3, {-40, 0, -10}, 1.9f, "area3_red_pool"},
         {3, {110, 0, 110}, 0.8f, "area3_citadel"},
+        {1, {-95, 0, -95}, 0.6f, "area1_village"},
+        {1, {-95, 0, -95}, 0.0f, "area1_village_above", true},
+        {1, {-72, 0, -112}, 0.0f, "area1_teleport"},
+        {1, {-112, 0, -80}, 3.1f, "area1_restorer"},
+        {2, {122, 0, 122}, 0.8f, "area2_ruined_hall"},
+        {2, {-110, 0, -105}, 0.0f, "area2_camp_above", true},
+        {3, {122, 0, 122}, 0.8f, "area3_citadel_walls"},
+        {3, {122, 0, 122}, 0.0f, "area3_citadel_above", true},
     };
     int loaded = 0;
     for (const Shot& shot : shots) {
@@ -151,6 +198,11 @@ int Flyover(const char* folder) {
         }
         CCamera& camera = GameCamera();
         PlaceCamera(camera, shot.target, shot.yaw);
+        if (shot.overhead) {
+            const Vector3 ground = {shot.target.x, g_Landscape.GetHeight(shot.target), shot.target.z};
+            camera.SetView(ground + Vector3{0, 110, -1}, ground);
+            camera.UpdateStep(1, 0.02f);
+        }
         g_Landscape.Update(camera, camera.CentreGroundPoint());
         DrawFrame(camera, 20000);
         std::vector<uint32_t> pixels;

@@ -126,6 +126,9 @@ public:
         const float gap = joins ? -0.3f : nature ? 0.3f : 0.6f;
         for (const WorldPart& p : parts) {
             const float reach = p.Reach();
+            // Stones and trees stay out of the village or camp.
+            if (nature && std::hypot(p.x - plan_.village.at.x, p.z - plan_.village.at.z) < plan_.village.radius + reach)
+                return false;
             if (std::fabs(p.x) + reach > kMapReach || std::fabs(p.z) + reach > kMapReach) return false;
             for (const WorldPart& other : taken_)
                 if (Overlap(p, other, gap)) return false;
