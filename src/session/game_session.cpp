@@ -6,6 +6,7 @@
 #include "app/globals.h"
 #include "app/random_seed.h"
 #include "app/window_procedure.h"
+#include "creatures/alive_object.h"
 #include "creatures/alive_object_manager.h"
 #include "creatures/hero_sounds.h"
 #include "items/arrow_manager.h"
@@ -111,6 +112,8 @@ int CGameSession::Init() {
     g_GameTimer.Init();
     g_ItemManager.Init();
     SetBeltKeyHandler([](int slot) { g_Belt.UseSlot(slot, g_Hero); });
+    // The toggles and the belt keys act only while the player steers a hero.
+    SetHeroControlledQuery([] { return g_Hero != nullptr && g_Hero->playerControlled != 0; });
     g_BloodManager.Init();
     g_FlameSystem.Init();
     g_ArrowManager.Init();
