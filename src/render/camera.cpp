@@ -105,11 +105,11 @@ int CCamera::SphereVisible(const Vector3& centre, float radius) const {
     return 1;
 }
 
-int CCamera::BoxVisible(const Vector3 corners[8]) const {
+int CCamera::BoxVisible(const Vector3 corners[8], float margin) const {
     for (const Plane& plane : planes_) {
         int outside = 0;
         for (int i = 0; i < 8; ++i)
-            if (PlaneDotCoord(plane, corners[i]) < 0.0f) ++outside;
+            if (PlaneDotCoord(plane, corners[i]) < -margin) ++outside;
         if (outside == 8) return 0;
     }
     return 1;

@@ -60,8 +60,9 @@ public:
 
     // 1 unless the sphere lies wholly outside one frustum plane.
     int SphereVisible(const Vector3& centre, float radius) const;
-    // 0 when all eight corners lie outside one and the same plane, else 1.
-    int BoxVisible(const Vector3 corners[8]) const;
+    // 0 when all eight corners lie outside one and the same plane (by more than `margin` metres),
+    // else 1.
+    int BoxVisible(const Vector3 corners[8], float margin = 0.0f) const;
 
     Matrix ViewProj() const { return view_ * projection_; }
     Matrix WorldView(const Matrix& world) const { return world * view_; }

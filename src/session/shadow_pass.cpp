@@ -77,7 +77,7 @@ void CGameSession::DrawShadowLayers() {
     g_Render.SetShadowPassRunning(1);
 
     device.SetRenderState(gfx::RS_TEXTUREFACTOR, 0xFFFFFFFFu);
-    g_Landscape.DrawTerrainShadow();
+    g_Landscape.DrawTerrainShadow(lightCamera);
 
     device.SetRenderState(gfx::RS_TEXTUREFACTOR, grey);
     g_Landscape.DrawTreeTrunks(&lightCamera);

@@ -162,8 +162,9 @@ public:
     // Main-pass water of the visible parts; `gameTime` in milliseconds turns the reflected sky and
     // scrolls the ripples; `ambient` and `sunIntensity` of the day light set its glow.
     void DrawWater(const CCamera& camera, uint32_t gameTime, const Colour& ambient, float sunIntensity) const;
-    // Terrain of the visible parts near the shadow focus into the shadow map.
-    void DrawTerrainShadow() const;
+    // Terrain of the visible parts near the shadow focus into the shadow map, skipping the parts
+    // wholly outside `lightCamera`'s view (they would only be clipped away, at a price).
+    void DrawTerrainShadow(const CCamera& lightCamera) const;
     // The static objects of the visible parts (in the shadow pass, given the light camera as
     // `shadowView`, also those near the shadow focus), their light-map and self-illumination
     // overlays, and the tree trunks.

@@ -14,6 +14,7 @@
 namespace {
 
 constexpr float kShadowFocusReach = 20.0f; // metres: parts farther from the focus cast no terrain shadow
+constexpr float kLightViewMargin = 1.0f;   // metres
 constexpr float kSkyTurnRate = 0.00004f;   // radians per millisecond of game time
 
 void SetCoordinates(gfx::Device& d, int stage, uint32_t index, uint32_t transformFlags, const Matrix& transform) {
@@ -165,7 +166,7 @@ void CLandscape::DrawWater(const CCamera& camera, uint32_t gameTime, const Colou
         SetCoordinates(d, stage, 0, gfx::TTF_DISABLE, MatrixIdentity());
 }
 
-void CLandscape::DrawTerrainShadow() const {
+void CLandscape::DrawTerrainShadow(const CCamera& lightCamera) const {
     gfx::Device* device = g_Render.GetDevice();
     if (partCount_ == 0 || device == nullptr || !terrainVertexBuffer_) return;
     gfx::Device& d = *device;
@@ -182,7 +183,9 @@ void CLandscape::DrawTerrainShadow() const {
     d.SetStreamSource(terrainVertexBuffer_.get(), 0, sizeof(TerrainVertex));
     for (uint32_t i = 0; i < innerPartCount_; ++i) {
         const CLandPart& part = *innerParts_[i];
-        if (CastsTerrainShadow(part))
+        // With a metre to spare: the target's pixel-centre shift lets the ground just outside the
+        // light's square into the edge texels.
+        if (CastsTerrainShadow(part) && lightCamera.BoxVisible(part.boxCorners, kLightViewMargin) != 0)
             DrawPart(d, part.terrainIndexBuffer.get(), part.terrainIndices.size(), terrainVertexCount_);
     }
     d.SetRenderState(gfx::RS_LIGHTING, 1);

@@ -93,7 +93,16 @@ TEST_F(LandscapeDraw, OneDrawPerVisiblePartWithAllItsTriangles) {
     EXPECT_EQ(device.GetTransform(gfx::TS_TEXTURE2), MatrixIdentity());
 }
 
-TEST_F(LandscapeDraw, ShadowPassTakesOnlyPartsNearTheFocus) {
+// A light camera looking straight down on (x, z), seeing a square of `half` metres either side.
+CCamera LightAbove(float x, float z, float half) {
+    CCamera light;
+    light.Init({x, 100, z}, {x, 0, z}, 1.5707964f, 1.0f, 1.0f, 200.0f);
+    light.SetProjection(MatrixOrthoOffCenterLH(-half, half, -half, half, 1.0f, 200.0f));
+    light.SetView({x, 100, z}, {x, 0, z}, {0, 0, 1});
+    return light;
+}
+
+TEST_F(LandscapeDraw, ShadowPassTakesOnlyPartsNearTheFocusThatTheLightSees) {
     ASSERT_EQ(g_Landscape.LoadArea(1), 1);
     LookAt({0, 0, 0});
     uint32_t near = 0;
@@ -101,12 +110,21 @@ TEST_F(LandscapeDraw, ShadowPassTakesOnlyPartsNearTheFocus) {
         const CLandPart& part = *g_Landscape.InnerPart(i);
         near += part.visible != 0 && part.shadowFocusDistance < 20.0f;
     }
+    ASSERT_GT(near, 1u);
     gfx::Device& device = *g_Render.GetDevice();
+    // A light seeing the whole area takes every part near the focus.
     device.ResetCounters();
-    g_Landscape.DrawTerrainShadow();
+    g_Landscape.DrawTerrainShadow(LightAbove(0, 0, 200));
     EXPECT_EQ(device.Counters().drawCalls, near);
-    EXPECT_GT(near, 0u);
     EXPECT_EQ(device.GetRenderState(gfx::RS_LIGHTING), 1u);
+    // A light seeing 2 m around the middle of the part north-east of the focus takes that part alone.
+    device.ResetCounters();
+    g_Landscape.DrawTerrainShadow(LightAbove(16, 16, 2));
+    EXPECT_EQ(device.Counters().drawCalls, 1u);
+    // One seeing only ground far from the focus takes none.
+    device.ResetCounters();
+    g_Landscape.DrawTerrainShadow(LightAbove(140, 140, 2));
+    EXPECT_EQ(device.Counters().drawCalls, 0u);
 }
 
 TEST_F(LandscapeDraw, NothingIsDrawnWithoutAnArea) {
@@ -114,7 +132,7 @@ TEST_F(LandscapeDraw, NothingIsDrawnWithoutAnArea) {
     device.ResetCounters();
     g_Landscape.DrawTerrain(nullptr, MatrixIdentity());
     g_Landscape.DrawWater(camera, 0, {}, 0.0f);
-    g_Landscape.DrawTerrainShadow();
+    g_Landscape.DrawTerrainShadow(camera);
     EXPECT_EQ(device.Counters().drawCalls, 0u);
 }
 
