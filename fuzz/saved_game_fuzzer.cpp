@@ -1,6 +1,8 @@
 // Feeds arbitrary bytes to the saved-game parser: it must stay inside the input, never allocate
 // for counts the file cannot hold, and whatever it accepts must write back to the same bytes
-// (apart from the fields it repairs: the timer speed and the name's zero).
+// (apart from the fields it repairs: the timer speed and the name's zero). Every accepted item then
+// goes through the items' own record reader, as a load does before it empties the world.
+#include "formats/item_record.h"
 #include "formats/saved_game_file.h"
 
 #include <cstddef>
@@ -19,5 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (writer.Size() != size || !ParseSavedGame(
                                      writer.Data(), [npcCount](int32_t) { return npcCount; }, again, reason))
         __builtin_trap();
+    ItemRecord record;
+    for (const auto* items : {&game.hero.inventory, &game.belt})
+        for (const SavedItemRecord& item : *items)
+            FromSavedItem(item, record, nullptr);
     return 0;
 }
