@@ -28,6 +28,7 @@
 #include "world/landscape.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 
@@ -62,6 +63,15 @@ int DialogNpcCountOfArea(int32_t area) {
         if ((ParseObjectType(data.objectType) & GTYPE_MASK_TALKING_NPCS) != 0) ++count;
     }
     g_PackManager.Close(list);
+    return count;
+}
+
+// The same, read once per area: the area data does not change while the game runs.
+int CachedDialogNpcCount(int32_t area) {
+    static std::array<int, 4> counts = {-2, -2, -2, -2};
+    if (area < 1 || area > 3) return -1;
+    int& count = counts[static_cast<size_t>(area)];
+    if (count == -2) count = DialogNpcCountOfArea(area);
     return count;
 }
 
@@ -165,6 +175,11 @@ bool CGameSession::CaptureGame(SavedGameFile& game) const {
         auto& state = game.npcDialogStates.emplace_back();
         std::memcpy(state.data(), creature->dialogState, state.size());
     }
+    // The file has no count for these: a load expects one per NPC boss and merchant of the area's
+    // list. Should one of them be gone, the row is filled up (or cut) to that number, so the file
+    // stays loadable rather than being refused for good.
+    const int expected = CachedDialogNpcCount(currentArea);
+    if (expected >= 0) game.npcDialogStates.resize(static_cast<size_t>(expected));
     for (int slot = 0; slot < g_Belt.Count(); ++slot)
         game.belt.push_back(ToSavedItem(g_Belt.At(slot)->Record()));
     game.spawnPoints = g_AliveObjectManager.SaveSpawnPoints();
@@ -225,7 +240,7 @@ bool CGameSession::ReadCheckedGame(const std::string& fileName, CheckedSavedGame
         return false;
     }
     int npcCount = -1;
-    const NpcDialogCount dialogCount = [&npcCount](int32_t area) { return npcCount = DialogNpcCountOfArea(area); };
+    const NpcDialogCount dialogCount = [&npcCount](int32_t area) { return npcCount = CachedDialogNpcCount(area); };
     if (!ParseSavedGame(bytes, dialogCount, checked.file, reason)) {
         if (npcCount < 0 && reason == "dialog states") reason = "the area's NPC list cannot be read";
         return false;

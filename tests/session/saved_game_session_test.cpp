@@ -8,6 +8,7 @@
 #include "app/globals.h"
 #include "creatures/alive_object.h"
 #include "creatures/alive_object_manager.h"
+#include "creatures/enumerations.h"
 #include "creatures/hero_statistics.h"
 #include "platform/clock/clock.h"
 #include "resources/pack_manager.h"
@@ -120,6 +121,17 @@ TEST_F(SavedGameSession, NothingIsSavedWithoutAGameAndTheHeroComesBackWithHisVal
     const std::string kept = Read("Save/SaveGame00");
     EXPECT_FALSE(g_GameSession.SaveGame(0));
     EXPECT_EQ(Read("Save/SaveGame00"), kept);
+}
+
+TEST_F(SavedGameSession, AGameSavedAfterATraderIsGoneStillLoads) {
+    CAliveObject* trader = nullptr;
+    for (int i = 0; i < g_AliveObjectManager.Count() && trader == nullptr; ++i)
+        if ((g_AliveObjectManager.At(i)->objectType & GTYPE_ALIVE_NPC_MERCHANT) != 0)
+            trader = g_AliveObjectManager.At(i);
+    ASSERT_NE(trader, nullptr);
+    g_AliveObjectManager.Remove(trader);
+    ASSERT_TRUE(g_GameSession.SaveGame(1));
+    EXPECT_TRUE(g_GameSession.LoadGame(1));
 }
 
 } // namespace
