@@ -59,6 +59,17 @@ TEST_F(HeadlessRun, TheExitFilesAreNeverRunAndAHeadlessRunOpensNothing) {
     EXPECT_NE(log.find("fscommand/wgame.exe: a Windows program, not started\n"), std::string::npos) << log;
 }
 
+// Cameras far outside the landscape, and a Game.ini that is no file: the game keeps running.
+TEST_F(HeadlessRun, FarCamerasAndAFolderForGameIniDoNotStopTheGame) {
+    std::filesystem::create_directory("Game.ini");
+    WriteTextFile("far.txt", "2 newgame 1\n4 camera 0 50 3e9 0 0 3e9\n6 camera -3e9 50 -3e9 0 0 0\n");
+    const GameRun run =
+        RunGameCapturingErrors({"--headless", "--fixed-step", "20", "--frames", "10", "--script", "far.txt"});
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_NE(run.errors.find("Game.ini is not a regular readable file"), std::string::npos) << run.errors;
+    EXPECT_TRUE(std::filesystem::is_directory("Game.ini"));
+}
+
 TEST_F(HeadlessRun, BadCommandLinesExitWith2) {
     EXPECT_EQ(RunGame({"--headless", "--frames", "many"}), 2);
     EXPECT_EQ(RunGame({"--no-such-option"}), 2);
