@@ -32,8 +32,6 @@ namespace {
 
 constexpr float kFieldOfView = CGameSession::kMainFieldOfView;
 constexpr float kAspect = CGameSession::kMainAspect;
-constexpr float kNearDistance = CGameSession::kNearDistance;
-constexpr float kFarDistance = CGameSession::kFarDistance;
 
 constexpr FrameStep kUpdateOrder[] = {
     STEP_BEGIN_BATCH,           STEP_HERO_UPDATE,
