@@ -129,6 +129,22 @@ CAliveObject* CAliveObjectManager::FindNearest(const Vector3& point, int32_t typ
     return nearest;
 }
 
+uint64_t CAliveObjectManager::ShadowSignature() const {
+    uint64_t hash = 14695981039346656037ull;
+    const auto mix = [&hash](const void* data, size_t size) {
+        const auto* bytes = static_cast<const uint8_t*>(data);
+        for (size_t i = 0; i < size; ++i)
+            hash = (hash ^ bytes[i]) * 1099511628211ull;
+    };
+    for (int i = 0; i < count_; ++i) {
+        const CAliveObject& c = *creatures_[static_cast<size_t>(i)];
+        if (c.visible == 0 || c.mesh == nullptr) continue;
+        mix(&c.worldMatrix, sizeof c.worldMatrix);
+        mix(&c.currentFrame, sizeof c.currentFrame);
+    }
+    return hash;
+}
+
 CAliveObject* CAliveObjectManager::At(int index) const {
     return index >= 0 && index < count_ ? creatures_[static_cast<size_t>(index)].get() : nullptr;
 }

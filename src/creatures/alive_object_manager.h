@@ -77,6 +77,10 @@ public:
     // lighting off, otherwise on.
     void Draw(bool shadowPass);
 
+    // Changes whenever a visible creature moves, turns or shows another frame: the shadow layers
+    // they are drawn into are kept while it stays the same.
+    uint64_t ShadowSignature() const;
+
     int Count() const { return count_; }
     // The creature in list slot `index`, or null outside 0 .. Count() - 1.
     CAliveObject* At(int index) const;

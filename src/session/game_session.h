@@ -154,6 +154,7 @@ private:
         Matrix lightView, mainView, mainProjection;
         uint32_t grey = 0;
         uint64_t casters = 0;
+        uint64_t creatures = 0;
         uint32_t generation = 0;
         // Exact: a light camera moved by any amount draws other layers.
         bool operator==(const ShadowLayersKey&) const = default;

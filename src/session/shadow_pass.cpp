@@ -4,6 +4,7 @@
 // only when what they show has changed; on the software renderer drawing them costs many frames.
 #include "app/configuration.h"
 #include "app/globals.h"
+#include "creatures/alive_object_manager.h"
 #include "platform/gfx/device.h"
 #include "render/d3d_render.h"
 #include "session/game_session.h"
@@ -54,6 +55,7 @@ void CGameSession::DrawShadowLayers() {
                               mainCamera.Projection(),
                               grey,
                               g_Landscape.ShadowCastersSignature(),
+                              g_AliveObjectManager.ShadowSignature(),
                               g_Render.ShadowGeneration()};
     if (shadowLayersValid && key == shadowLayersKey) {
         FinishShadowPass(screen);
@@ -86,6 +88,7 @@ void CGameSession::DrawShadowLayers() {
     CopyShadowLayer(device, work, layer1);
     const int drawnBefore = g_Render.ShadowPrimitives();
     g_Landscape.DrawStaticObjects(&lightCamera);
+    g_AliveObjectManager.Draw(true);
     // Nothing drawn since layer 1 (no static object near): layer 2 is the same picture, copied at
     // its own size, which costs a quarter of scaling the work target down again.
     CopyShadowLayer(device, g_Render.ShadowPrimitives() == drawnBefore ? layer1 : work, layer2);
