@@ -1,5 +1,6 @@
 #include "app/game_timer.h"
 
+#include "audio/audio_manager.h"
 #include "platform/clock/clock.h"
 
 #include <cstddef>
@@ -42,6 +43,7 @@ void CGameTimer::Pause() {
     if (paused) return;
     paused = true;
     pausedGameClock = gameClock;
+    g_AudioManager.PauseAll();
 }
 
 void CGameTimer::Resume() {
@@ -49,6 +51,7 @@ void CGameTimer::Resume() {
     paused = false;
     gameClock = pausedGameClock;
     lastReading = platform::Milliseconds();
+    g_AudioManager.ResumeAll();
 }
 
 void CGameTimer::StartGame() {

@@ -6,6 +6,7 @@
 #include "app/globals.h"
 
 #include "app/game_timer.h"
+#include "audio/audio_manager.h"
 #include "creatures/alive_object_manager.h"
 #include "items/arrow_manager.h"
 #include "items/belt.h"
@@ -22,6 +23,7 @@
 
 CD3DRender g_Render;
 CMeshContainer g_MeshContainer;
+CAudioManager g_AudioManager;
 CLandscape g_Landscape;
 CGameSession g_GameSession;
 CAliveObjectManager g_AliveObjectManager;

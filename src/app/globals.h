@@ -6,6 +6,8 @@ class CD3DRender;
 extern CD3DRender g_Render;
 class CMeshContainer;
 extern CMeshContainer g_MeshContainer;
+class CAudioManager;
+extern CAudioManager g_AudioManager;
 class CLandscape;
 extern CLandscape g_Landscape;
 class CGameSession;

@@ -9,6 +9,7 @@
 #include "app/input_state.h"
 #include "app/random_seed.h"
 #include "app/window_procedure.h"
+#include "audio/audio_manager.h"
 #include "math/game_random.h"
 #include "platform/clock/clock.h"
 #include "platform/fs/folders.h"
@@ -76,6 +77,9 @@ bool StartUp(const CommandLineOptions& options) {
     g_Input.horizontalScale = g_Render.ScaleX();
     g_Input.verticalScale = g_Render.ScaleY();
 
+    // A machine without a sound device plays the game silent instead of refusing to start: the
+    // manager has shown its warning and switched itself off.
+    if (g_AudioManager.Init() < 0) DebugLog("Audio off: no sound device");
     if (g_GameSession.Init() != 1) return false;
     if (g_Config.gameMenu == 0) {
         g_GameSession.NewGame(1);
@@ -96,6 +100,7 @@ void Shutdown() {
     g_gameRunning = 0;
     platform::DisableWindowInput();
     OpenExitFiles();
+    g_AudioManager.Release();
     g_PackManager.Shutdown();
     // The window and SDL go away with the process, as the graphics driver expects to.
 }

@@ -133,6 +133,8 @@ private:
     static uint32_t Now();
     void StartFade(int32_t state, float seconds, int withSound);
     void PickGroundPoint(float x, float y, Vector3& point) const;
+    // The sound listener follows the hero and looks the way the camera looks.
+    void UpdateListener() const;
     void ComputeFrustumPlanes();
     void ApplyToDevice() const;
     void UpdateHeroView(float seconds);

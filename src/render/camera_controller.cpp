@@ -1,5 +1,7 @@
 #include "render/camera.h"
 
+#include "audio/audio_manager.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -10,6 +12,7 @@ constexpr float kZoomSpeed = 40.0f;         // metres per second while Up or Dow
 constexpr float kYawSpeed = 1.0f;           // radians per second while Left or Right is held
 constexpr float kAutoTurnLimit = 0.5f;      // radians per second of the automatic turn
 constexpr float kAimDistance = 100.0f;      // the aim point lies this far ahead of the hero (or behind the partner)
+constexpr float kListenerAboveHero = 2.0f;  // metres
 
 } // namespace
 
@@ -32,7 +35,16 @@ void CCamera::UpdateStep(int flag, float seconds) {
         if (flag) eye_.y = std::max(eye_.y, surroundings_->TerrainHeight(eye_.x, eye_.z) + kEyeAboveTerrain);
     }
     UpdateView();
-    // The 3D sound listener follows the camera here once the audio manager exists.
+    if (flag) UpdateListener();
+}
+
+void CCamera::UpdateListener() const {
+    // The player hears from just above the hero's centre, or from where the camera looks while
+    // there is no hero.
+    CameraHero hero;
+    const bool withHero = surroundings_ != nullptr && surroundings_->Hero(hero);
+    g_AudioManager.SetListenerPosition((withHero ? hero.centre : target_) + Vector3{0, kListenerAboveHero, 0});
+    g_AudioManager.SetListenerOrientation(Normalise(target_ - eye_), up_);
 }
 
 void CCamera::PickGroundPoint(float x, float y, Vector3& point) const {

@@ -1,5 +1,6 @@
 #include "render/camera.h"
 
+#include "audio/audio_manager.h"
 #include "render/primitives.h"
 #include "render/texture_manager.h"
 
@@ -41,7 +42,7 @@ FadeLevel CCamera::FadeAt(uint32_t now) const {
 
 void CCamera::DrawFade() const {
     const FadeLevel level = FadeAt(Now());
-    // The master fade volume joins here once the audio manager exists.
+    if (level.volume >= 0.0f) g_AudioManager.SetMasterFadeVolume(level.volume);
     if (level.alpha == 0) return;
     DrawRect(-1, -1, 801, 601, static_cast<uint32_t>(level.alpha) << 24, kNoTexture);
 }

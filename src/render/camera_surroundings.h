@@ -14,6 +14,7 @@ class CCamera;
 // The hero as the controller sees it.
 struct CameraHero {
     Vector3 position;
+    Vector3 centre;          // the middle of the body, where its sounds come from
     Vector3 facing{0, 0, 1}; // unit, horizontal
     int32_t playerControlled = 0;
     int32_t talking = 0;     // the hero's action is ACTION_TALK and it has a partner

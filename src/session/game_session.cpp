@@ -6,6 +6,7 @@
 #include "app/globals.h"
 #include "app/random_seed.h"
 #include "app/window_procedure.h"
+#include "audio/audio_manager.h"
 #include "creatures/alive_object.h"
 #include "creatures/alive_object_manager.h"
 #include "creatures/hero_sounds.h"
@@ -156,6 +157,7 @@ void CGameSession::NewGame(int32_t area) {
     mainCamera.Init({0, 50, 40}, {0, 0, 0}, kFieldOfView, kAspect, kNearDistance, kFarDistance);
     activeCamera->SetMode(CAMERA_MODE_HERO_VIEW);
     activeCamera->StartFadeIn(3.0f, 1);
+    g_AudioManager.LoadAmbientData(currentArea);
     g_gameRunning = 1;
 }
 
@@ -208,6 +210,16 @@ void CGameSession::RenderScene() {
 void CGameSession::RenderShadows() {
     if (g_Config.shadows == 0) return;
     RunStep(STEP_SHADOW_PASS);
+}
+
+AudioDaylight CGameSession::Daylight() const {
+    AudioDaylight daylight;
+    daylight.mainMenu = currentArea == 0;
+    // Until the day and night cycle runs, areas 1 and 2 stand in the fixed daylight and area 3 in
+    // its endless night under a full moon.
+    daylight.sunIntensity = currentArea == 3 ? 0.0f : kTerrainLightSunIntensity;
+    daylight.moonIntensity = currentArea == 3 ? 1.0f : 0.0f;
+    return daylight;
 }
 
 void CGameSession::Autosave() {
@@ -291,6 +303,9 @@ void CGameSession::RunStep(FrameStep step) {
         break;
     case STEP_DRAW_FADE:
         if (activeCamera != nullptr) activeCamera->DrawFade();
+        break;
+    case STEP_AUDIO_UPDATE:
+        g_AudioManager.Update(Daylight());
         break;
     case STEP_AUTOSAVE:
         Autosave();

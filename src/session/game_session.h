@@ -8,6 +8,7 @@
 // as it is taken.
 #pragma once
 
+#include "audio/audio_manager.h"
 #include "render/camera.h"
 #include "render/camera_game_surroundings.h"
 
@@ -142,6 +143,8 @@ private:
     // Reads and checks a whole file of the save folder; nothing of the game is touched.
     bool ReadCheckedGame(const std::string& fileName, CheckedSavedGame& checked, std::string& reason);
     void ApplyGame(const CheckedSavedGame& checked);
+    // What the music and ambient sounds follow: the height of the sun and the moon, the main menu.
+    AudioDaylight Daylight() const;
     // The shadow pass proper: three shadow layers drawn from the light camera.
     void DrawShadowLayers();
     // Whether this frame's shadow layers exist for the main pass to sample.

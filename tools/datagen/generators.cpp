@@ -13,6 +13,7 @@ void GenerateCursors(DataTree& tree);
 void GenerateItems(DataTree& tree);
 void GenerateCreatures(DataTree& tree);
 void GenerateStaticObjects(DataTree& tree);
+void GenerateSounds(DataTree& tree);
 
 namespace {
 constexpr Generator kGenerators[] = {
@@ -26,6 +27,7 @@ constexpr Generator kGenerators[] = {
     {"items", GenerateItems},
     {"creatures", GenerateCreatures},
     {"static objects", GenerateStaticObjects},
+    {"sound", GenerateSounds},
     // Collects the translations the generators above added.
     {"language", GenerateLanguageTable, true},
 };

@@ -19,7 +19,8 @@ void SetHeadless(bool headless) {
         // Before SDL_Init: the offscreen driver renders through EGL without a display.
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        setenv("ALSOFT_DRIVERS", "null", 1);
+        // Kept when already set, so a run can record what it plays with OpenAL Soft's wave writer.
+        setenv("ALSOFT_DRIVERS", "null", 0);
     }
 }
 
