@@ -6,6 +6,7 @@
 #include "app/input_script.h"
 #include "app/input_state.h"
 #include "app/state_line.h"
+#include "audio/audio_manager.h"
 #include "creatures/alive_object.h"
 #include "creatures/alive_object_manager.h"
 #include "items/item_commands.h"
@@ -15,10 +16,12 @@
 #include "session/save_commands.h"
 #include "world/world_commands.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -311,6 +314,37 @@ bool NewGame(std::string_view arguments, ScriptContext* context, std::string& er
     return true;
 }
 
+// Plays a sound file once at a point of the world (metres), as a creature's sound would be.
+bool Sound(std::string_view arguments, ScriptContext* context, std::string& error) {
+    const std::string name(NextWord(arguments));
+    float position[3] = {};
+    for (float& value : position) {
+        const std::string word(NextWord(arguments));
+        char* end = nullptr;
+        value = std::strtof(word.c_str(), &end);
+        if (name.empty() || word.empty() || end == nullptr || *end != '\0' || !std::isfinite(value)) {
+            error = "wants a sound file and x y z";
+            return false;
+        }
+    }
+    if (!NoMore(arguments, error)) return false;
+    if (context != nullptr) g_AudioManager.PlayAt(name.c_str(), {position[0], position[1], position[2]});
+    return true;
+}
+
+// Holds the frame for a while of real time: what runs in real time (the sound device) moves on
+// while the game stands, so a recording of a scripted run does not depend on the frame rate.
+bool Wait(std::string_view arguments, ScriptContext* context, std::string& error) {
+    int32_t milliseconds = 0;
+    if (!ParseScriptInteger(NextWord(arguments), 0, 10000, milliseconds)) {
+        error = "wants milliseconds 0..10000";
+        return false;
+    }
+    if (!NoMore(arguments, error)) return false;
+    if (context != nullptr) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    return true;
+}
+
 constexpr ScriptCommand kScriptCommands[] = {
     {"move", Move},
     {"click", Click},
@@ -342,6 +376,8 @@ constexpr ScriptCommand kScriptCommands[] = {
     {"wound", WoundCommand},
     {"save", SaveCommand},
     {"load", LoadCommand},
+    {"sound", Sound},
+    {"wait", Wait},
 };
 
 } // namespace

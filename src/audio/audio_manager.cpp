@@ -77,6 +77,7 @@ void CAudioManager::Release() {
     DebugLog("\nCAudioManager::Release() start...");
     StopMusic();
     StopAmbient();
+    ReleaseEndedOneShots(true);
     while (soundCount > 0) {
         char line[320];
         std::snprintf(line, sizeof line, "\tSound lost! (Name: %s)", sounds[0]->name);
@@ -247,8 +248,29 @@ void CAudioManager::Update(const AudioDaylight& daylight) {
         platform::SetListener(position, front, top);
         listenerChanged = false;
     }
+    ReleaseEndedOneShots(false);
     UpdateMusic(daylight);
     UpdateAmbient(daylight);
+}
+
+bool CAudioManager::PlayAt(const char* name, const Vector3& position) {
+    CGameSound** slot = std::find(oneShots, oneShots + kMaximumOneShots, nullptr);
+    if (!on || slot == oneShots + kMaximumOneShots) return false;
+    *slot = LoadSound(name, SOUND_3D, kCreatureSoundNear, kCreatureSoundFar);
+    if (*slot == nullptr) return false;
+    (*slot)->SetPosition(position.x, position.y, position.z);
+    (*slot)->Play(0);
+    return true;
+}
+
+void CAudioManager::ReleaseEndedOneShots(bool all) {
+    for (CGameSound*& sound : oneShots)
+        if (sound != nullptr && (all || !sound->IsPlaying())) ReleaseSound(sound);
+}
+
+int32_t CAudioManager::SharedDataCount() const {
+    return static_cast<int32_t>(
+        std::count_if(shared, shared + kMaximumSharedData, [](const SharedData& d) { return d.uses > 0; }));
 }
 
 void CAudioManager::UpdateMusic(const AudioDaylight& daylight) {

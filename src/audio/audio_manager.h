@@ -66,6 +66,11 @@ public:
     // The first ambient sound starts on the first game frame.
     void LoadAmbientData(int32_t area);
 
+    // Plays a positional sound once at a point of the world and lets it go when it has ended (the
+    // script's sound command, and anything else with no sound of its own to hold). Up to
+    // kMaximumOneShots at a time; false when off, full or the file cannot be loaded.
+    bool PlayAt(const char* name, const Vector3& position);
+
     // Read-only views for the session's tests and the benchmark.
     int32_t SoundCount() const { return soundCount; }
     CGameSound* SoundAt(int32_t i) const { return i >= 0 && i < soundCount ? sounds[i] : nullptr; }
@@ -77,7 +82,10 @@ public:
     const AmbientData& Lists() const { return lists; }
     int32_t Paused() const { return paused; }
 
+    int32_t SharedDataCount() const;
+
     static constexpr int32_t kMaximumSounds = 512;
+    static constexpr int32_t kMaximumOneShots = 16;
     static constexpr int32_t kMaximumSharedData = 1024;
     // Sound files larger than this are not read.
     static constexpr uint32_t kMaximumFileBytes = 64u << 20;
@@ -99,6 +107,7 @@ private:
     // A random name of the current selector's list of `kind`, or null when the list is empty.
     const char* PickFrom(int32_t kind) const;
     void SwitchOff();
+    void ReleaseEndedOneShots(bool all);
 
     bool on = false;
     int32_t paused = 0;
@@ -120,6 +129,7 @@ private:
     bool poolUsed[kMaximumSounds] = {};
     CGameSound* sounds[kMaximumSounds] = {};
     int32_t soundCount = 0;
+    CGameSound* oneShots[kMaximumOneShots] = {};
 };
 
 extern CAudioManager g_AudioManager;

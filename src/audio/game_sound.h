@@ -14,6 +14,11 @@ enum SoundType : int32_t {
     SOUND_3D = 2,     // positional effects of the world
 };
 
+// The distances creatures and the world load their positional sounds with: full volume up to the
+// near distance, then falling with the distance, and no quieter beyond the far one.
+constexpr float kCreatureSoundNear = 5.0f;
+constexpr float kCreatureSoundFar = 50.0f;
+
 class CGameSound {
 public:
     // Starts from the beginning, once or looped (non-zero).

@@ -1,6 +1,7 @@
 #include "formats/wav_file.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <stdexcept>
 
 namespace {
@@ -138,6 +139,12 @@ std::vector<uint8_t> WriteImaAdpcmWav(std::span<const int16_t> samples, int32_t 
     };
     std::vector<uint8_t> data;
     ImaChannel state[2];
+    // Start with a step that suits the opening slope, so the first samples need no catching up.
+    for (int32_t c = 0; c < channels; ++c) {
+        const int32_t slope = std::abs(sampleAt(1, c) - sampleAt(0, c));
+        while (state[c].index < 88 && kImaSteps[state[c].index] < slope)
+            ++state[c].index;
+    }
     for (size_t first = 0; first < frames; first += kImaFramesPerBlock) {
         // Block header: each channel's first sample stored whole, and its step index.
         for (int32_t c = 0; c < channels; ++c) {
