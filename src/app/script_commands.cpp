@@ -314,7 +314,9 @@ bool NewGame(std::string_view arguments, ScriptContext* context, std::string& er
     return true;
 }
 
-// Plays a sound file once at a point of the world (metres), as a creature's sound would be.
+// Plays a sound file once as a creature's sound would be, at a point X Y Z metres from where the
+// player hears (along the world's axes), so a test can put it beside the listener wherever the
+// hero stands.
 bool Sound(std::string_view arguments, ScriptContext* context, std::string& error) {
     const std::string name(NextWord(arguments));
     float position[3] = {};
@@ -328,7 +330,9 @@ bool Sound(std::string_view arguments, ScriptContext* context, std::string& erro
         }
     }
     if (!NoMore(arguments, error)) return false;
-    if (context != nullptr) g_AudioManager.PlayAt(name.c_str(), {position[0], position[1], position[2]});
+    if (context != nullptr)
+        g_AudioManager.PlayAt(name.c_str(),
+                              g_AudioManager.ListenerPosition() + Vector3{position[0], position[1], position[2]});
     return true;
 }
 

@@ -81,6 +81,7 @@ public:
     float AmbientDelay() const { return ambientDelay; }
     const AmbientData& Lists() const { return lists; }
     int32_t Paused() const { return paused; }
+    const Vector3& ListenerPosition() const { return listenerPosition; }
 
     int32_t SharedDataCount() const;
 

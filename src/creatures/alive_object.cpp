@@ -338,11 +338,11 @@ void CAliveObject::ReleaseSounds() {
     StopSound(playingSound);
     StopPhrase();
     playingSound = nullptr;
-    for (CSound*& sound : actionSounds) {
+    for (CGameSound*& sound : actionSounds) {
         ReleaseSound(sound);
         sound = nullptr;
     }
-    for (CSound*& sound : phraseSounds) {
+    for (CGameSound*& sound : phraseSounds) {
         ReleaseSound(sound);
         sound = nullptr;
     }

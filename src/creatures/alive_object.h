@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-class CSound;
+class CGameSound;
 class CItem;
 struct SpawnPoint;
 struct CreatureFileData;
@@ -164,8 +164,8 @@ public:
     float actionTimer = 0.0f;
     int32_t weaponType = WEAPON_TYPE_NONE;
     int32_t dropChance = 0;
-    std::array<CSound*, kActionCount> actionSounds = {};
-    CSound* playingSound = nullptr;
+    std::array<CGameSound*, kActionCount> actionSounds = {};
+    CGameSound* playingSound = nullptr;
     float soundPause = 0.0f;
     Vector3 startPosition;
     Vector3 markerPosition;
@@ -192,8 +192,8 @@ public:
     uint8_t dialogState[kDialogStateBytes] = {};
     std::array<std::array<std::string, 2>, kMaxPhrases> phrases;
     int32_t phraseCount = 0;
-    std::array<CSound*, kMaxPhrases> phraseSounds = {};
-    CSound* playingPhrase = nullptr;
+    std::array<CGameSound*, kMaxPhrases> phraseSounds = {};
+    CGameSound* playingPhrase = nullptr;
     Colour bloodColour{0, 0, 0, 1};
     float mass = 0.0f;
     float maxHealth = 0.0f, health = 0.0f, baseHealth = 0.0f;

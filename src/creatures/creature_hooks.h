@@ -15,7 +15,7 @@
 
 class CAliveObject;
 class CEffectComponent;
-class CSound;
+class CGameSound;
 
 // ---- Effect attachments (creature_effects.cpp) ----
 // The flame or collision-model attachment of an effect-list entry, made from its parameter lines;
@@ -93,10 +93,10 @@ void RemoveHeroTorch(CAliveObject& hero);
 // ---- Sounds (creature_sounds.cpp) ----
 // Loads an action sound (positional, 5 / 50 m) or a phrase voice (plain, shared by name, 1 / 10);
 // null when there is none.
-CSound* LoadActionSound(const char* file);
-CSound* LoadVoice(const char* file);
-void PlaySoundAt(CSound* sound, const Vector3& position);
-void MoveSound(CSound* sound, const Vector3& position);
-bool IsSoundPlaying(const CSound* sound);
-void StopSound(CSound* sound);
-void ReleaseSound(CSound* sound);
+CGameSound* LoadActionSound(const char* file);
+CGameSound* LoadVoice(const char* file);
+void PlaySoundAt(CGameSound* sound, const Vector3& position);
+void MoveSound(CGameSound* sound, const Vector3& position);
+bool IsSoundPlaying(const CGameSound* sound);
+void StopSound(CGameSound* sound);
+void ReleaseSound(CGameSound* sound);

@@ -1,23 +1,42 @@
-// Sounds of creatures: until the audio manager exists no sound is loaded, so every reference stays
-// empty and every call does nothing.
+// Sounds of creatures, through the audio manager: action sounds are positional and each creature
+// has its own; phrase voices are plain sounds shared by name.
 #include "creatures/creature_hooks.h"
 
-CSound* LoadActionSound(const char*) {
-    return nullptr;
+#include "audio/audio_manager.h"
+
+namespace {
+
+constexpr float kVoiceNear = 1.0f;
+constexpr float kVoiceFar = 10.0f;
+
+} // namespace
+
+CGameSound* LoadActionSound(const char* file) {
+    return g_AudioManager.LoadSound(file, SOUND_3D, kCreatureSoundNear, kCreatureSoundFar);
 }
 
-CSound* LoadVoice(const char*) {
-    return nullptr;
+CGameSound* LoadVoice(const char* file) {
+    return g_AudioManager.LoadSound(file, SOUND_EFFECT, kVoiceNear, kVoiceFar);
 }
 
-void PlaySoundAt(CSound*, const Vector3&) {}
-
-void MoveSound(CSound*, const Vector3&) {}
-
-bool IsSoundPlaying(const CSound*) {
-    return false;
+void PlaySoundAt(CGameSound* sound, const Vector3& position) {
+    if (sound == nullptr) return;
+    sound->SetPosition(position.x, position.y, position.z);
+    sound->Play(0);
 }
 
-void StopSound(CSound*) {}
+void MoveSound(CGameSound* sound, const Vector3& position) {
+    if (sound != nullptr) sound->SetPosition(position.x, position.y, position.z);
+}
 
-void ReleaseSound(CSound*) {}
+bool IsSoundPlaying(const CGameSound* sound) {
+    return sound != nullptr && sound->IsPlaying();
+}
+
+void StopSound(CGameSound* sound) {
+    if (sound != nullptr) sound->Stop();
+}
+
+void ReleaseSound(CGameSound* sound) {
+    g_AudioManager.ReleaseSound(sound);
+}

@@ -9,6 +9,7 @@
 bool CGameCameraSurroundings::Hero(CameraHero& hero) const {
     if (g_Hero == nullptr) return false;
     hero.position = g_Hero->position;
+    hero.centre = g_Hero->centre;
     hero.facing = g_Hero->Forward();
     hero.playerControlled = g_Hero->playerControlled;
     const CAliveObject* partner = g_Hero->targetCreature;

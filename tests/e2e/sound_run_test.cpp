@@ -96,11 +96,11 @@ TEST_F(SoundRun, TheRecordingHoldsEachBlowOnTheSideItCameFrom) {
     // Music and ambience down to their quietest, so the blows stand out.
     WriteTextFile("Game.ini",
                   std::string(kSmallWindow) + "[Audio]\nMusic volume=0\n[Misc]\nGame menu=0\nTask manager=0\n");
-    // The camera of a new game looks down at the origin from the south; its right is -x. After the
-    // fade-in a blow comes from the right, then one from the left, each 10 m away; the game waits
-    // while each rings out, as the recording runs in real time.
-    WriteTextFile("blows.txt", "65 sound Data/Audio/Hro/Hit07.wav -10 2 0\n66 wait 800\n"
-                               "67 sound Data/Audio/Hro/Hit07.wav 10 2 0\n68 wait 800\n");
+    // The camera of a new game stands on the hero's +z side looking towards -z: its right is -x. After
+    // the fade-in a blow comes from the right, then one from the left, each 5 m from the listener;
+    // the game waits while each rings out, as the recording runs in real time.
+    WriteTextFile("blows.txt", "65 sound Data/Audio/Hro/Hit07.wav -5 0 0\n66 wait 800\n"
+                               "67 sound Data/Audio/Hro/Hit07.wav 5 0 0\n68 wait 800\n");
     const ScopedEnvironment driver("ALSOFT_DRIVERS", "wave");
     const ScopedEnvironment config("ALSOFT_CONF", (folder.Path() / "alsoft.conf").string());
     ASSERT_EQ(RunGame({"--headless", "--fixed-step", "50", "--frames", "70", "--script", "blows.txt"}), 0);
@@ -114,7 +114,12 @@ TEST_F(SoundRun, TheRecordingHoldsEachBlowOnTheSideItCameFrom) {
     std::string reason;
     ASSERT_TRUE(platform::DecodeWav(bytes, false, pcm, &reason)) << reason;
     ASSERT_EQ(pcm.channels, 2);
-    const std::vector<Burst> bursts = Bursts(Measure(pcm), 0.02f);
+    // The people of the village are heard too, from afar: a blow is what stands out of that.
+    const Loudness loudness = Measure(pcm);
+    float loudest = 0.0f;
+    for (size_t i = 0; i < loudness.left.size(); ++i)
+        loudest = std::max({loudest, loudness.left[i], loudness.right[i]});
+    const std::vector<Burst> bursts = Bursts(loudness, 0.25f * loudest);
     ASSERT_EQ(bursts.size(), 2u) << "two blows, with quiet around them, in " << pcm.samples.size() / 2 << " frames";
     EXPECT_GT(bursts[0].right, 1.5 * bursts[0].left) << "the first blow is on the right";
     EXPECT_GT(bursts[1].left, 1.5 * bursts[1].right) << "the second blow is on the left";

@@ -27,8 +27,9 @@ constexpr Generator kGenerators[] = {
     {"items", GenerateItems},
     {"creatures", GenerateCreatures},
     {"static objects", GenerateStaticObjects},
-    {"sound", GenerateSounds},
-    // Collects the translations the generators above added.
+    // After the others: it makes every sound their description files name.
+    {"sound", GenerateSounds, true},
+    // Collects the translations the independent generators added.
     {"language", GenerateLanguageTable, true},
 };
 }
