@@ -30,7 +30,7 @@ constexpr SoundFiles kFiles[] = {
 };
 constexpr int kSoundKinds = static_cast<int>(std::size(kFiles));
 
-std::array<std::array<CSound*, 8>, kSoundKinds> g_sounds = {};
+std::array<std::array<CGameSound*, 8>, kSoundKinds> g_sounds = {};
 
 } // namespace
 
@@ -43,7 +43,7 @@ void LoadHeroSounds() {
 
 void ReleaseHeroSounds() {
     for (auto& sounds : g_sounds)
-        for (CSound*& sound : sounds) {
+        for (CGameSound*& sound : sounds) {
             if (sound != nullptr) ReleaseSound(sound);
             sound = nullptr;
         }
