@@ -121,6 +121,9 @@ int32_t CAudioManager::LoadSharedData(const char* name, bool mono) {
     BoundedCopy(data.name, name);
     data.mono = mono ? 1 : 0;
     data.buffer = buffer;
+    data.lengthMs =
+        static_cast<uint32_t>(static_cast<uint64_t>(pcm.samples.size() / static_cast<size_t>(pcm.channels)) * 1000u /
+                              static_cast<uint64_t>(pcm.rate));
     data.uses = 0;
     return entry;
 }
@@ -172,6 +175,7 @@ CGameSound* CAudioManager::LoadSound(const char* name, int32_t type, float minDi
     sound->sharedEntry = entry;
     sound->references = 1;
     sound->voice = voice;
+    sound->lengthMs = shared[entry].lengthMs;
     if (type == SOUND_3D) platform::SetVoiceDistances(voice, minDistance, maxDistance);
     sound->SetVolume(100.0f);
     sounds[soundCount++] = sound;

@@ -96,6 +96,7 @@ private:
         char name[256] = {};
         int32_t mono = 0; // 3D sounds play a mono mix of the file
         platform::SoundBufferId buffer = 0;
+        uint32_t lengthMs = 0;
         int32_t uses = 0;
     };
 

@@ -11,6 +11,7 @@ void CGameSound::Play(int looped) {
     platform::PlayVoice(voice, looped != 0);
     startTime = g_GameTimer.RealClock();
     started = 1;
+    playedMs = 0;
 }
 
 void CGameSound::Stop() {
@@ -20,8 +21,9 @@ void CGameSound::Stop() {
 }
 
 void CGameSound::Pause() {
-    if (paused != 0 || !platform::VoicePlaying(voice)) return;
+    if (paused != 0 || !IsPlaying()) return;
     platform::PauseVoice(voice);
+    playedMs += g_GameTimer.RealClock() - startTime;
     paused = 1;
 }
 
@@ -33,8 +35,9 @@ void CGameSound::Resume() {
 }
 
 bool CGameSound::IsPlaying() const {
-    if (started != 0 && g_GameTimer.RealClock() - startTime < kStartGraceMs) return true;
-    return platform::VoicePlaying(voice);
+    if (started == 0 || paused != 0) return false;
+    const uint32_t sinceStart = g_GameTimer.RealClock() - startTime;
+    return sinceStart < kStartGraceMs || repeat != 0 || playedMs + sinceStart < lengthMs;
 }
 
 void CGameSound::SetVolume(float factor) {

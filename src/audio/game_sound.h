@@ -28,7 +28,10 @@ public:
     // is left alone, so a later Resume cannot start a sound that was silent at the pause.
     void Pause();
     void Resume();
-    // True for 0.25 s of real time after a start, then while the voice plays.
+    // True for 0.25 s of real time after a start or a resume, then while the sound has not reached
+    // its end (always, when looped, until stopped). Judged by the game timer's real clock against
+    // the sound's length rather than asked of the device, so that a scripted run, whose clock
+    // advances by fixed steps, replays the same however fast the device plays.
     bool IsPlaying() const;
     // The volume factor (100 = full) combined with the configured and fade volumes.
     void SetVolume(float factor);
@@ -51,9 +54,11 @@ private:
     char name[256] = {};
     int32_t type = SOUND_EFFECT;
     int32_t paused = 0;
-    int32_t repeat = 0; // 0 once, -1 looped
-    uint32_t startTime = 0;
-    int32_t started = 0; // whether the sound was ever started, for the start grace
+    int32_t repeat = 0;     // 0 once, -1 looped
+    uint32_t startTime = 0; // real clock at the last start or resume
+    int32_t started = 0;    // started and not stopped since
+    uint32_t playedMs = 0;  // played before the last resume
+    uint32_t lengthMs = 0;  // the whole sound, once
     float volumeFactor = 100.0f;
     float minDistance = 1.0f;
     float maxDistance = 10.0f;

@@ -12,12 +12,10 @@
 #include "render/camera.h"
 #include "resources/pack_manager.h"
 
-#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <thread>
 
 namespace {
 
@@ -172,6 +170,23 @@ TEST_F(AudioManagerTest, PauseAndResumeRestartOnlyTheSoundsThatWerePlaying) {
     g_AudioManager.ReleaseSound(stopped);
 }
 
+TEST_F(AudioManagerTest, APauseKeepsTheSoundsPlaceAndAResumeContinuesFromThere) {
+    Start();
+    WriteTone("Data/Audio/Second.wav", 1.0f);
+    CGameSound* sound = g_AudioManager.LoadSound("Data/Audio/Second.wav", SOUND_EFFECT, 1, 10);
+    sound->Play(0);
+    Wait(600);
+    g_AudioManager.PauseAll();
+    Wait(5000);
+    EXPECT_FALSE(sound->IsPlaying());
+    g_AudioManager.ResumeAll();
+    Wait(300);
+    EXPECT_TRUE(sound->IsPlaying()) << "0.9 s of the second played";
+    Wait(200);
+    EXPECT_FALSE(sound->IsPlaying()) << "1.1 s played: at its end";
+    g_AudioManager.ReleaseSound(sound);
+}
+
 TEST_F(AudioManagerTest, EmptyOrMissingListsStartNothing) {
     Start();
     g_AudioManager.LoadAmbientData(1); // no file
@@ -237,12 +252,11 @@ TEST_F(AudioManagerTest, OneShotsAreLetGoWhenTheyEnd) {
     WriteTone("Data/Audio/Short.wav", 0.1f);
     ASSERT_TRUE(g_AudioManager.PlayAt("Data/Audio/Short.wav", {3, 0, 4}));
     EXPECT_EQ(g_AudioManager.SoundCount(), 1);
-    // The null device plays in real time: give the tenth of a second time to pass.
-    for (int i = 0; i < 200 && g_AudioManager.SoundCount() > 0; ++i) {
-        Wait(50);
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        g_AudioManager.Update({1.0f, 0.0f, true});
-    }
+    Wait(200);
+    g_AudioManager.Update({1.0f, 0.0f, true});
+    EXPECT_EQ(g_AudioManager.SoundCount(), 1) << "the start grace of a quarter second";
+    Wait(100);
+    g_AudioManager.Update({1.0f, 0.0f, true});
     EXPECT_EQ(g_AudioManager.SoundCount(), 0);
 }
 

@@ -147,13 +147,6 @@ void StopVoice(VoiceId voice) {
     alSourceRewind(voice);
 }
 
-bool VoicePlaying(VoiceId voice) {
-    if (!Ready() || voice == 0) return false;
-    ALint state = AL_STOPPED;
-    alGetSourcei(voice, AL_SOURCE_STATE, &state);
-    return state == AL_PLAYING;
-}
-
 void SetVoiceVolume(VoiceId voice, int32_t hundredthsOfDecibel) {
     if (Ready() && voice != 0) alSourcef(voice, AL_GAIN, GainFromHundredthsOfDecibel(hundredthsOfDecibel));
 }

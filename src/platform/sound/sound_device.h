@@ -4,7 +4,7 @@
 // of a decibel (0 = full, -5000 nearly silent). Positional voices use the inverse-distance-clamped
 // model with rolloff 1 (gain = minimum / clamp(distance, minimum, maximum), never muted beyond the
 // maximum); plain voices sit on the listener and do not attenuate.
-// Every call is harmless while no device is open: creation returns 0 and queries answer "not playing".
+// Every call is harmless while no device is open: creation returns 0 and the rest does nothing.
 #pragma once
 
 #include "platform/sound/pcm_sound.h"
@@ -39,7 +39,6 @@ void PauseVoice(VoiceId voice);
 void ContinueVoice(VoiceId voice);
 // Stops and rewinds.
 void StopVoice(VoiceId voice);
-bool VoicePlaying(VoiceId voice);
 void SetVoiceVolume(VoiceId voice, int32_t hundredthsOfDecibel);
 void SetVoicePosition(VoiceId voice, float x, float y, float z);
 void SetVoiceDistances(VoiceId voice, float minimum, float maximum);
