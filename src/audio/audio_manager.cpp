@@ -4,8 +4,8 @@
 #include "app/debug_log.h"
 #include "app/game_timer.h"
 #include "app/globals.h"
+#include "app/random_seed.h"
 #include "formats/text.h"
-#include "math/game_random.h"
 #include "platform/sound/wav_decoder.h"
 #include "resources/pack_manager.h"
 
@@ -60,6 +60,7 @@ int CAudioManager::Init() {
     }
     on = true;
     paused = 0;
+    random.Seed(SeedFromClock());
     soundCount = 0;
     listenerPosition = {1000000.0f, 1000000.0f, 1000000.0f};
     listenerChanged = true;
@@ -298,7 +299,7 @@ void CAudioManager::UpdateAmbient(const AudioDaylight& daylight) {
     if (daylight.mainMenu) return;
     ambientVolumeFactor = static_cast<float>(g_Config.musicVolume);
     if (ambient != nullptr && !ambient->IsPlaying()) {
-        ambientDelay = static_cast<float>(GameRand() % 101) / 10.0f + 3.0f;
+        ambientDelay = static_cast<float>(random.Next() % 101) / 10.0f + 3.0f;
         StopAmbient();
     }
     if (ambient != nullptr) return;
@@ -306,11 +307,11 @@ void CAudioManager::UpdateAmbient(const AudioDaylight& daylight) {
     if (ambientDelay <= 0.0f) PlayAmbient(MUSIC_FROM_LIST, nullptr);
 }
 
-const char* CAudioManager::PickFrom(int32_t kind) const {
+const char* CAudioManager::PickFrom(int32_t kind) {
     const AmbientList& list = lists.lists[kind + selector];
     // An empty list (no file, or no night tracks) starts nothing.
     if (list.count <= 0) return nullptr;
-    return list.names[GameRand() % list.count];
+    return list.names[random.Next() % list.count];
 }
 
 void CAudioManager::PlayMusic(int32_t kind, const char* name, int looped) {

@@ -8,6 +8,7 @@
 
 #include "audio/game_sound.h"
 #include "formats/ambient_data.h"
+#include "math/game_random.h"
 #include "math/vector.h"
 
 #include <cstdint>
@@ -107,7 +108,7 @@ private:
     void UpdateMusic(const AudioDaylight& daylight);
     void UpdateAmbient(const AudioDaylight& daylight);
     // A random name of the current selector's list of `kind`, or null when the list is empty.
-    const char* PickFrom(int32_t kind) const;
+    const char* PickFrom(int32_t kind);
     void SwitchOff();
     void ReleaseEndedOneShots(bool all);
 
@@ -125,6 +126,9 @@ private:
     float ambientVolumeFactor = 100.0f;
     float ambientDelay = 0.0f;
     float fadeFactor = 100.0f;
+    // The picks of tracks and pauses draw from a stream of their own: with sound on or off the world
+    // sees the same random numbers.
+    RandomStream random;
     SharedData shared[kMaximumSharedData];
     // The pool every sound lives in, and the loaded ones in load order.
     CGameSound pool[kMaximumSounds];

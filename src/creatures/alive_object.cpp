@@ -310,7 +310,7 @@ void CAliveObject::PlayActionSound(int32_t action) {
         playingSound = actionSounds[static_cast<size_t>(action)];
         PlaySoundAt(playingSound, position);
     }
-    soundPause = static_cast<float>(GameRand() % kSoundPauseSteps) * kSoundPauseStep;
+    soundPause = static_cast<float>(SoundRandom() % kSoundPauseSteps) * kSoundPauseStep;
 }
 
 void CAliveObject::PlayPhrase(int index) {

@@ -100,3 +100,6 @@ void MoveSound(CGameSound* sound, const Vector3& position);
 bool IsSoundPlaying(const CGameSound* sound);
 void StopSound(CGameSound* sound);
 void ReleaseSound(CGameSound* sound);
+// 0..32767 from a stream apart from the world's: the pauses between action sounds depend on which
+// sounds play, and must not move the random numbers the world draws.
+int SoundRandom();

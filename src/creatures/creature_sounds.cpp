@@ -3,11 +3,14 @@
 #include "creatures/creature_hooks.h"
 
 #include "audio/audio_manager.h"
+#include "math/game_random.h"
 
 namespace {
 
 constexpr float kVoiceNear = 1.0f;
 constexpr float kVoiceFar = 10.0f;
+
+RandomStream g_soundRandom;
 
 } // namespace
 
@@ -39,4 +42,8 @@ void StopSound(CGameSound* sound) {
 
 void ReleaseSound(CGameSound* sound) {
     g_AudioManager.ReleaseSound(sound);
+}
+
+int SoundRandom() {
+    return g_soundRandom.Next();
 }

@@ -1,14 +1,18 @@
 #include "math/game_random.h"
 
 namespace {
-uint32_t randomState = 1;
+RandomStream g_gameRandom;
+}
+
+int RandomStream::Next() {
+    state_ = state_ * 214013u + 2531011u;
+    return static_cast<int>((state_ >> 16) & 0x7FFF);
 }
 
 void GameSrand(uint32_t seed) {
-    randomState = seed;
+    g_gameRandom.Seed(seed);
 }
 
 int GameRand() {
-    randomState = randomState * 214013u + 2531011u;
-    return static_cast<int>((randomState >> 16) & 0x7FFF);
+    return g_gameRandom.Next();
 }

@@ -31,7 +31,9 @@ protected:
         for (int frame = every; frame < frames; frame += every)
             script += std::to_string(frame) + " state s.txt\n";
         WriteTextFile("script.txt", script);
-        const GameRun run = RunGameCapturingErrors({"--headless", "--fixed-step", "50", "--seed", "3", "--script",
+        // Who hits whom follows the random draws: under this seed the wounded hero of the second
+        // run falls before it ends (with the pauses between creature sounds drawn apart from them).
+        const GameRun run = RunGameCapturingErrors({"--headless", "--fixed-step", "50", "--seed", "2", "--script",
                                                     "script.txt", "--frames", std::to_string(frames)});
         EXPECT_EQ(run.exitCode, 0) << run.errors;
         return ReadJsonLines("s.txt");
