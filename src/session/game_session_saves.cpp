@@ -8,6 +8,7 @@
 #include "app/debug_log.h"
 #include "app/game_timer.h"
 #include "app/globals.h"
+#include "audio/audio_manager.h"
 #include "creatures/alive_object.h"
 #include "creatures/alive_object_manager.h"
 #include "creatures/creature_hooks.h"
@@ -303,6 +304,7 @@ void CGameSession::ApplyGame(const CheckedSavedGame& checked) {
                               file.camera[6]});
     activeCamera->SetMode(CAMERA_MODE_HERO_VIEW);
     activeCamera->StartFadeIn(kLoadFadeSeconds, 1);
+    g_AudioManager.LoadAmbientData(currentArea);
     g_gameRunning = 1;
 }
 
