@@ -4,6 +4,7 @@
 #include "app/globals.h"
 #include "creatures/combat_state.h"
 #include "creatures/creature_state.h"
+#include "ui/cursor_state.h"
 #include "items/item_state.h"
 #include "session/game_session.h"
 #include "world/world_state.h"
@@ -30,6 +31,7 @@ void WriteCameraState(JsonWriter& json) {
 using StateWriter = void (*)(JsonWriter& json);
 constexpr StateWriter kStateWriters[] = {
     WriteSessionState, WriteCameraState, WriteHeroState,     WriteCreaturesState,
+    WriteCursorState,
     WriteItemState,    WriteCombatState, WriteTeleportState, WriteRestorerState,
 };
 

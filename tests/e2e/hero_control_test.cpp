@@ -166,4 +166,28 @@ TEST_F(HeroControl, AClickOnAnNpcWalksTheHeroUpToHimFacingHim) {
     EXPECT_GT(std::cos(h - towards), 0.95f);
 }
 
+// A click on an item lying on the ground walks the hero over to it and he takes it: it leaves the
+// ground and lies in his bag.
+TEST_F(HeroControl, AClickOnAnItemTakesIt) {
+    // A chain mail given to the hero and dropped at his feet on the open road of the start (no
+    // building there hides it from the mouse), then the mouse on it.
+    setUp = "5 give 1 1 0\n10 drop 0\n" + std::to_string(kSetUpFrame + 30) + " state state.txt\n";
+    const std::vector<JsonValue> before = Run(setUp, kSetUpFrame + 31);
+    ASSERT_EQ(before.size(), 1u);
+    ASSERT_EQ(before[0]["ground"].Size(), 1u);
+    const JsonValue& item = before[0]["ground"][0];
+    const Vector3 centre{static_cast<float>(item["centre"][0].Number()), static_cast<float>(item["centre"][1].Number()),
+                         static_cast<float>(item["centre"][2].Number())};
+    const int click = kSetUpFrame + 31;
+    const std::vector<JsonValue> after =
+        Run(setUp + ClickAt(before[0], centre, click) + StatesEvery(1, click + 60, click + 60), click + 61);
+    ASSERT_EQ(after.size(), 2u);
+    EXPECT_EQ(after[1]["ground"].Size(), 0u);
+    bool inBag = false;
+    for (const JsonValue& carried : after[1]["bag"].Items())
+        inBag = inBag || carried["name"].String() == item["name"].String();
+    EXPECT_TRUE(inBag) << item["name"].String();
+    EXPECT_EQ(static_cast<int>(after[1]["hero"]["action"].Number()), ACTION_STAY);
+}
+
 } // namespace
