@@ -4,9 +4,9 @@
 #include "app/globals.h"
 #include "creatures/combat_state.h"
 #include "creatures/creature_state.h"
-#include "ui/cursor_state.h"
 #include "items/item_state.h"
 #include "session/game_session.h"
+#include "ui/cursor_state.h"
 #include "world/world_state.h"
 
 namespace {
@@ -30,8 +30,7 @@ void WriteCameraState(JsonWriter& json) {
 // The subsystems' writers, in the order their keys appear on the line.
 using StateWriter = void (*)(JsonWriter& json);
 constexpr StateWriter kStateWriters[] = {
-    WriteSessionState, WriteCameraState, WriteHeroState,     WriteCreaturesState,
-    WriteCursorState,
+    WriteSessionState, WriteCameraState, WriteHeroState,     WriteCreaturesState, WriteCursorState,
     WriteItemState,    WriteCombatState, WriteTeleportState, WriteRestorerState,
 };
 
