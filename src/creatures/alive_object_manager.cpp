@@ -177,13 +177,14 @@ void CAliveObjectManager::UpdateHero() {
 void CAliveObjectManager::Draw(bool shadowPass) {
     gfx::Device* device = g_Render.GetDevice();
     if (device == nullptr || count_ == 0) return;
-    device->SetRenderState(gfx::RS_ZENABLE, 1);
-    device->SetRenderState(gfx::RS_ALPHABLENDENABLE, 0);
-    device->SetRenderState(gfx::RS_ZWRITEENABLE, shadowPass ? 0 : 1);
-    device->SetRenderState(gfx::RS_LIGHTING, shadowPass ? 0 : 1);
+    // Through the render's state cache, so the passes after this one see the states as they are.
+    g_Render.SetZEnable(1);
+    g_Render.SetAlphaBlend(0);
+    g_Render.SetZWrite(shadowPass ? 0 : 1);
+    g_Render.SetLighting(shadowPass ? 0 : 1);
     for (int i = 0; i < count_; ++i)
         creatures_[static_cast<size_t>(i)]->Draw(shadowPass);
-    device->SetRenderState(gfx::RS_LIGHTING, 0);
-    device->SetRenderState(gfx::RS_ZWRITEENABLE, 1);
-    device->SetRenderState(gfx::RS_ALPHABLENDENABLE, 0);
+    g_Render.SetLighting(0);
+    g_Render.SetZWrite(1);
+    g_Render.SetAlphaBlend(0);
 }

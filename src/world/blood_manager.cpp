@@ -140,10 +140,10 @@ void CBloodManager::UpdateDrop(Drop& drop, float dt) {
 void CBloodManager::Draw() {
     gfx::Device* device = g_Render.GetDevice();
     if (device == nullptr || mesh_ == nullptr || mesh_->indices.empty()) return;
-    device->SetRenderState(gfx::RS_ZENABLE, 1);
-    device->SetRenderState(gfx::RS_ZWRITEENABLE, 0);
-    device->SetRenderState(gfx::RS_LIGHTING, 1);
-    device->SetRenderState(gfx::RS_FOGENABLE, 0);
+    g_Render.SetZEnable(1);
+    g_Render.SetZWrite(0);
+    g_Render.SetLighting(1);
+    g_Render.SetFogEnable(0);
     device->SetFVF(MeshKindFormat(MESH_KIND_TEXTURED));
     device->SetTransform(gfx::TS_WORLD, MatrixIdentity());
     const auto vertexCount = static_cast<uint32_t>(mesh_->vertexCount);
@@ -155,7 +155,7 @@ void CBloodManager::Draw() {
         device->DrawIndexedPrimitiveUP(gfx::PT_TRIANGLELIST, 0, vertexCount, triangles, mesh_->indices.data(),
                                        gfx::INDEX16, drop.vertices.data(), MeshKindStride(MESH_KIND_TEXTURED));
     }
-    device->SetRenderState(gfx::RS_ZWRITEENABLE, 1);
+    g_Render.SetZWrite(1);
 }
 
 int CBloodManager::ActiveCount() const {

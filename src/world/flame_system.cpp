@@ -230,19 +230,18 @@ void CFlameSystem::Draw() {
             vertices[count++] = {corners[k].x, corners[k].y, corners[k].z, colour, uv[k][0], uv[k][1]};
     }
     if (count == 0) return;
-    device->SetRenderState(gfx::RS_ZENABLE, 1);
-    device->SetRenderState(gfx::RS_ZWRITEENABLE, 0);
-    device->SetRenderState(gfx::RS_LIGHTING, 0);
-    device->SetRenderState(gfx::RS_ALPHABLENDENABLE, 1);
-    device->SetRenderState(gfx::RS_SRCBLEND, gfx::BLEND_ONE);
-    device->SetRenderState(gfx::RS_DESTBLEND, gfx::BLEND_ONE);
+    g_Render.SetZEnable(1);
+    g_Render.SetZWrite(0);
+    g_Render.SetLighting(0);
+    g_Render.SetAlphaBlend(1);
+    g_Render.SetBlend(gfx::BLEND_ONE, gfx::BLEND_ONE);
     device->SetTransform(gfx::TS_WORLD, MatrixIdentity());
     device->SetFVF(kFlameFormat);
     g_Render.SetTextureById(texture_, 1);
     device->DrawPrimitiveUP(gfx::PT_TRIANGLELIST, count / 3, vertices.data(), sizeof(FlameVertex));
-    device->SetRenderState(gfx::RS_ALPHABLENDENABLE, 0);
-    device->SetRenderState(gfx::RS_ZWRITEENABLE, 1);
-    device->SetRenderState(gfx::RS_LIGHTING, 1);
+    g_Render.SetAlphaBlend(0);
+    g_Render.SetZWrite(1);
+    g_Render.SetLighting(1);
 }
 
 int CFlameSystem::ActiveParticles() const {
