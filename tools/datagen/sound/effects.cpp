@@ -243,8 +243,8 @@ const CreatureFamily& FamilyOf(std::string_view path) {
 CreatureSound CreatureSoundOf(std::string_view text) {
     const std::string words = Upper(text);
     if (Has(words, {"PHRASE", "VOICE", "SAY", "SPEECH"})) return CreatureSound::Phrase;
+    if (Has(words, {"TIRED", "PANT", "BREATH"})) return CreatureSound::Tired;
     if (Has(words, {"STEP", "MOVE", "WALK", "FOOT", "RUN"})) return CreatureSound::Steps;
-    if (Has(words, {"TIRED", "PANT"})) return CreatureSound::Tired;
     if (Has(words, {"DEAD", "DEATH", "DIE"})) return CreatureSound::Death;
     if (Has(words, {"DAM", "PAIN", "HURT", "FLINCH"})) return CreatureSound::Pain;
     if (Has(words, {"ATT", "SWING", "STRIKE", "BLOW"})) return CreatureSound::Attack;

@@ -67,7 +67,9 @@ std::map<std::string, std::pair<std::string, std::string>> NamedSounds(const std
             const size_t start = line.rfind("Data/", end);
             if (start == std::string::npos) continue;
             const std::string path = line.substr(start, end + 4 - start);
-            const std::string words = line.substr(0, start) + " " + path.substr(path.rfind('/') + 1);
+            // The label, the file's name, and "Voices" for the phrase voices kept in that folder.
+            std::string words = line.substr(0, start) + " " + path.substr(path.rfind('/') + 1);
+            if (path.find("/Voices/") != std::string::npos) words += " VOICE";
             sounds.emplace(path, std::make_pair(owner, words));
         }
     }
