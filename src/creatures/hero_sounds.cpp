@@ -11,22 +11,24 @@ namespace {
 
 struct SoundFiles {
     HeroSound sound;
+    bool positional; // heard where it happens (5 / 50 m); otherwise plain, as loud everywhere
     int count;
     const char* files[8];
 };
 
 constexpr SoundFiles kFiles[] = {
     {HERO_SOUND_HIT,
+     true,
      8,
      {"Data/Audio/Hro/Hit01.wav", "Data/Audio/Hro/Hit02.wav", "Data/Audio/Hro/Hit03.wav", "Data/Audio/Hro/Hit04.wav",
       "Data/Audio/Hro/Hit05.wav", "Data/Audio/Hro/Hit06.wav", "Data/Audio/Hro/Hit07.wav", "Data/Audio/Hro/Hit08.wav"}},
-    {HERO_SOUND_PAIN, 2, {"Data/Audio/Hro/Dam01.wav", "Data/Audio/Hro/Dam02.wav"}},
-    {HERO_SOUND_DEATH, 2, {"Data/Audio/Hro/Dead01.wav", "Data/Audio/Hro/Dead02.wav"}},
-    {HERO_SOUND_BODY_FALL, 1, {"Data/Audio/Hro/GetDwn.wav"}},
-    {HERO_SOUND_LEVEL_UP, 1, {"Data/Audio/Hro/LevelUp.wav"}},
-    {HERO_SOUND_RESPAWN, 1, {"Data/Audio/Hro/Kill.wav"}},
-    {HERO_SOUND_TELEPORT_DEPARTURE, 1, {"Data/Audio/Hro/Tlprt_On.wav"}},
-    {HERO_SOUND_TELEPORT_ARRIVAL, 1, {"Data/Audio/Hro/Tlprt_Off.wav"}},
+    {HERO_SOUND_PAIN, true, 2, {"Data/Audio/Hro/Dam01.wav", "Data/Audio/Hro/Dam02.wav"}},
+    {HERO_SOUND_DEATH, false, 2, {"Data/Audio/Hro/Dead01.wav", "Data/Audio/Hro/Dead02.wav"}},
+    {HERO_SOUND_BODY_FALL, true, 1, {"Data/Audio/Hro/GetDwn.wav"}},
+    {HERO_SOUND_LEVEL_UP, false, 1, {"Data/Audio/Hro/LevelUp.wav"}},
+    {HERO_SOUND_RESPAWN, false, 1, {"Data/Audio/Hro/Kill.wav"}},
+    {HERO_SOUND_TELEPORT_DEPARTURE, false, 1, {"Data/Audio/Hro/Tlprt_On.wav"}},
+    {HERO_SOUND_TELEPORT_ARRIVAL, false, 1, {"Data/Audio/Hro/Tlprt_Off.wav"}},
 };
 constexpr int kSoundKinds = static_cast<int>(std::size(kFiles));
 
@@ -38,7 +40,8 @@ void LoadHeroSounds() {
     ReleaseHeroSounds();
     for (int kind = 0; kind < kSoundKinds; ++kind)
         for (int i = 0; i < kFiles[kind].count; ++i)
-            g_sounds[kind][i] = LoadActionSound(kFiles[kind].files[i]);
+            g_sounds[kind][i] =
+                kFiles[kind].positional ? LoadActionSound(kFiles[kind].files[i]) : LoadVoice(kFiles[kind].files[i]);
 }
 
 void ReleaseHeroSounds() {
