@@ -1,10 +1,14 @@
 #include "render/effect_component.h"
 
+#include "app/game_timer.h"
 #include "app/globals.h"
 #include "creatures/game_object.h"
 #include "formats/description_file.h"
+#include "formats/mesh_file.h"
 #include "platform/collide/collision_model.h"
 #include "render/mesh_container.h"
+#include "session/game_session.h"
+#include "world/flame_system.h"
 
 #include <cmath>
 #include <string_view>
@@ -64,6 +68,22 @@ int CFlameComponent::Read(const EffectBlock& block) {
         if (!std::isfinite(v)) return 1;
     SetLit(true);
     return 0;
+}
+
+void CFlameComponent::Update() {
+    if (owner == nullptr || owner->mesh == nullptr) return;
+    const Vector3* point = owner->mesh->TrackPoint(kMeshTrackAttachment, owner->currentFrame);
+    if (point == nullptr) return;
+    const Vector3 emitter = TransformCoord(*point, owner->worldMatrix);
+    emissionTimer += g_GameTimer.GameStep();
+    if (emissionTimer < emissionInterval || colour == Colour{}) return;
+    emissionTimer = 0.0f;
+    // Out of sight: beyond the ground the camera sees, by half the light's reach and 5 m more.
+    const CCamera& camera = g_GameSession.MainCamera();
+    const float beyond = Distance(emitter, camera.CentreGroundPoint()) - lightRange * 0.5f;
+    if (camera.GroundPointDistance() + 5.0f <= beyond) return;
+    g_FlameSystem.SpawnFlame(emitter, {}, particleSize, life, riseSpeed, growthRate, colour, colourShift, 0.0f,
+                             nullptr);
 }
 
 void CFlameComponent::SetLit(bool lit) {

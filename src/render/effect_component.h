@@ -60,12 +60,16 @@ public:
     int Read(const EffectBlock& block) override;
     void SetLit(bool lit);
     bool Lit() const { return colour == baseColour && lightRange == baseLightRange; }
+    // Emits one flame particle every emission interval from the owner's track-3 point while lit and
+    // in sight of the camera. The flame's point light waits for the light manager.
+    void Update() override;
 
     float particleSize = 0.0f, life = 0.0f, emissionInterval = 0.0f, riseSpeed = 0.0f, growthRate = 0.0f;
     Colour baseColour, colour;
     int32_t colourShift = 0;
     float baseLightRange = 0.0f, lightRange = 0.0f;
     float lightFactors[2] = {};
+    float emissionTimer = 0.0f;
 };
 
 // Kinds drawn by effects of their own: the lines are kept for them as read.

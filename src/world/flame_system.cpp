@@ -233,11 +233,12 @@ void CFlameSystem::Draw() {
     g_Render.SetZEnable(1);
     g_Render.SetZWrite(0);
     g_Render.SetLighting(0);
-    g_Render.SetAlphaBlend(1);
-    g_Render.SetBlend(gfx::BLEND_ONE, gfx::BLEND_ONE);
     device->SetTransform(gfx::TS_WORLD, MatrixIdentity());
     device->SetFVF(kFlameFormat);
+    // Binding a texture sets its own blend; flames add their light to the scene instead.
     g_Render.SetTextureById(texture_, 1);
+    g_Render.SetAlphaBlend(1);
+    g_Render.SetBlend(gfx::BLEND_ONE, gfx::BLEND_ONE);
     device->DrawPrimitiveUP(gfx::PT_TRIANGLELIST, count / 3, vertices.data(), sizeof(FlameVertex));
     g_Render.SetAlphaBlend(0);
     g_Render.SetZWrite(1);
