@@ -49,7 +49,10 @@ void CLandPart::LoadStaticObjects(CTeleportTable& teleports) {
         if (stone) object->serialNumber = static_cast<int32_t>((column + row) * kStoneSerialStep + staticCount);
         object->Load(record.path);
         object->Place(record.position, record.target);
-        if (PathHolds(object->SourcePath(), "/Teleport/")) teleports.Register(record.position);
+        if (PathHolds(object->SourcePath(), "/Teleport/")) {
+            teleports.Register(record.position);
+            object->teleport = 1;
+        }
         if (!stone) object->serialNumber = static_cast<int32_t>(staticCount);
         staticObjects[staticCount++] = std::move(object);
     }

@@ -314,6 +314,7 @@ void CLandscape::Update(const CCamera& camera, const Vector3& shadowFocus) {
     frame.viewDistance = viewDistance_;
     frame.gameClock = g_GameTimer.GameClock();
     frame.hero = hero_;
+    frame.teleports = &teleports_;
     for (uint32_t i = 0; i < innerPartCount_; ++i)
         if (innerParts_[i]->UpdateVisibility(camera, shadowFocus) != 0) {
             ++visiblePartCount_;

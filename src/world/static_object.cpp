@@ -12,6 +12,7 @@
 #include "render/mesh_container.h"
 #include "resources/pack_line_reader.h"
 #include "resources/pack_manager.h"
+#include "world/teleport_table.h"
 #include "world/world_hero.h"
 
 #include <algorithm>
@@ -115,6 +116,10 @@ void CStaticObject::UpdateObject(const StaticObjectFrame& frame) {
     cameraDistance = Distance(centre, frame.camera->Eye()) - radius;
     secondDistance = Distance(centre, frame.shadowFocus) - radius;
     visible = cameraDistance <= frame.viewDistance && frame.camera->SphereVisible(centre, radius) != 0 ? 1 : 0;
+    if (teleport != 0 && frame.teleports != nullptr) {
+        auto* flame = dynamic_cast<CFlameComponent*>(Effect(GEFFECT_SIMPLE_FLAME));
+        if (flame != nullptr) flame->SetLit(frame.teleports->DiscoveredAt(PlacementPosition()));
+    }
     for (CEffectComponent* component : effects)
         if (component != nullptr) component->Update();
     if (objectType == GTYPE_RESTORER) UpdateRestorer(frame);

@@ -20,12 +20,15 @@ class CCamera;
 class IWorldHero;
 
 // What an object's per-frame update reads.
+class CTeleportTable;
+
 struct StaticObjectFrame {
     const CCamera* camera = nullptr; // the current camera: eye and view test
     Vector3 shadowFocus;
-    float viewDistance = 200.0f; // objects farther than this are not drawn
-    uint32_t gameClock = 0;      // milliseconds
-    IWorldHero* hero = nullptr;  // null: no hero
+    float viewDistance = 200.0f;               // objects farther than this are not drawn
+    uint32_t gameClock = 0;                    // milliseconds
+    IWorldHero* hero = nullptr;                // null: no hero
+    const CTeleportTable* teleports = nullptr; // null: no teleport lights up
 };
 
 class CStaticObject : public CGameObject, public IQueryShape {
@@ -72,6 +75,7 @@ public:
     bool HasMesh() const { return mesh != nullptr; }
 
     int32_t alphaTexture = 0; // 1 when the texture is a ".dds": bound with alpha
+    int32_t teleport = 0;     // 1 for a teleport circle: its flame burns once the teleport is discovered
     uint32_t lastUseTime = 0; // game milliseconds of a restorer's last use
 
 protected:

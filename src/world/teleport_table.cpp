@@ -25,6 +25,12 @@ void CTeleportTable::Register(const Vector3& position) {
     ++count_;
 }
 
+bool CTeleportTable::DiscoveredAt(const Vector3& position) const {
+    for (uint32_t i = 0; i < count_; ++i)
+        if (Distance(positions_[i], position) <= kStandingRange) return discovered_[i] != 0;
+    return false;
+}
+
 void CTeleportTable::Update(float gameStep, IWorldHero* hero, ITeleportSequence* sequence) {
     checkTimer_ += gameStep;
     if (hero == nullptr || hero->IsDead() || checkTimer_ < kCheckInterval) return;

@@ -38,6 +38,8 @@ public:
     // Entry `index` below Count().
     const Vector3& Position(uint32_t index) const { return positions_[index]; }
     bool Discovered(uint32_t index) const { return discovered_[index] != 0; }
+    // Whether the teleport registered within 1 m of `position` has been discovered (false when none is).
+    bool DiscoveredAt(const Vector3& position) const;
     // The teleport the hero stands on, and the one a journey goes to; -1 for none.
     int32_t Current() const { return current_; }
     int32_t Destination() const { return destination_; }

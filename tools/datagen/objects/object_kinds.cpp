@@ -15,6 +15,7 @@ namespace {
 constexpr const char* kAtlas = "Data/Static/Buildings/Atlas.bmp";
 // Where a restorer's flame burns: the track-3 point of its mesh, over the middle of the pad.
 const Vector3 kRestorerFlamePoint = {0.0f, 0.5f, 0.0f};
+const Vector3 kTeleportFlamePoint = {0.0f, 0.8f, 0.0f};
 
 FootprintPart Rect(float x, float z, float halfX, float halfZ) {
     return {x, z, halfX, halfZ};
@@ -114,10 +115,15 @@ std::vector<ObjectKind> BuildKinds() {
     kinds.push_back(TreeKind("Pine 01", 1, 0.45f));
     kinds.push_back(TreeKind("Fungus 01", 2, 0.45f));
     kinds.push_back(TreeKind("Dead 01", 3, 0.4f));
-    kinds.push_back(Marker("Teleport", "Stone Circle", KindClass::Teleport, "GTYPE_STATIC",
-                           om::TeleportCircle(om::kRunePad, om::kGreyStone), Ring(6, 2.9f, 0.45f, 0.0f)));
-    kinds.push_back(Marker("Teleport", "Dark Circle", KindClass::Teleport, "GTYPE_STATIC",
-                           om::TeleportCircle(om::kAshStone, om::kBasalt), Ring(6, 2.9f, 0.45f, 0.0f)));
+    for (const auto& [name, pad, stones] : {std::tuple{"Stone Circle", om::kRunePad, om::kGreyStone},
+                                            std::tuple{"Dark Circle", om::kAshStone, om::kBasalt}}) {
+        ObjectKind circle = Marker("Teleport", name, KindClass::Teleport, "GTYPE_STATIC",
+                                   om::TeleportCircle(pad, stones), Ring(6, 2.9f, 0.45f, 0.0f));
+        // The circle's fire burns over its middle once the teleport is discovered.
+        circle.model.SetTrack(3, {kTeleportFlamePoint});
+        circle.flame = true;
+        kinds.push_back(std::move(circle));
+    }
     for (const auto& [name, pad, stones] :
          {std::tuple{"Shrine 01", om::kRunePad, om::kGreyStone}, std::tuple{"Shrine 02", om::kAshStone, om::kBasalt}}) {
         ObjectKind shrine = Marker("Restorers", name, KindClass::Restorer, "GTYPE_RESTORER",
