@@ -56,22 +56,22 @@ bool DecodeWav(std::span<const uint8_t> bytes, bool mono, PcmSound& out, std::st
 
     SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (source == nullptr) return Refuse(reason, "cannot read the bytes");
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec wave{};
     Uint8* raw = nullptr;
     Uint32 length = 0;
-    if (SDL_LoadWAV_RW(source, 1, &spec, &raw, &length) == nullptr) return Refuse(reason, SDL_GetError());
+    if (SDL_LoadWAV_RW(source, 1, &wave, &raw, &length) == nullptr) return Refuse(reason, SDL_GetError());
     const std::unique_ptr<Uint8, SdlFree> decoded(raw);
 
-    if (spec.channels < 1 || spec.channels > kMaximumChannels) return Refuse(reason, "unsupported channel count");
-    if (spec.freq < kMinimumRate || spec.freq > kMaximumRate) return Refuse(reason, "unsupported sample rate");
-    const int sourceFrame = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
+    if (wave.channels < 1 || wave.channels > kMaximumChannels) return Refuse(reason, "unsupported channel count");
+    if (wave.freq < kMinimumRate || wave.freq > kMaximumRate) return Refuse(reason, "unsupported sample rate");
+    const int sourceFrame = SDL_AUDIO_BITSIZE(wave.format) / 8 * wave.channels;
     if (sourceFrame <= 0) return Refuse(reason, "unsupported sample format");
     length -= length % static_cast<Uint32>(sourceFrame);
     if (length == 0) return Refuse(reason, "no samples");
 
-    const Uint8 channels = mono || spec.channels == 1 ? 1 : 2;
+    const Uint8 channels = mono || wave.channels == 1 ? 1 : 2;
     SDL_AudioCVT conversion;
-    if (SDL_BuildAudioCVT(&conversion, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, channels, spec.freq) < 0)
+    if (SDL_BuildAudioCVT(&conversion, wave.format, wave.channels, wave.freq, AUDIO_S16SYS, channels, wave.freq) < 0)
         return Refuse(reason, "unsupported sample format");
     const uint64_t working =
         uint64_t{length} * static_cast<uint64_t>(conversion.len_mult > 0 ? conversion.len_mult : 1);
@@ -88,7 +88,7 @@ bool DecodeWav(std::span<const uint8_t> bytes, bool mono, PcmSound& out, std::st
     if (frames == 0) return Refuse(reason, "no samples");
 
     out.channels = channels;
-    out.rate = spec.freq;
+    out.rate = wave.freq;
     out.samples.resize(frames * channels);
     std::memcpy(out.samples.data(), buffer.data(), out.samples.size() * sizeof(int16_t));
     return true;
