@@ -99,6 +99,7 @@ struct RowResult {
     double frame = 0, empty = 0;       // wall time
     double frameCpu = 0, emptyCpu = 0; // processor time of all the process's threads
     std::array<double, PASS_COUNT> passes = {};
+    int triangles = 0, shadowTriangles = 0; // drawn in the row's last frame
 };
 
 using Clock = std::chrono::steady_clock;
@@ -146,8 +147,15 @@ struct PassClock {
 };
 PassClock g_passClock;
 
+int g_lastTriangles = 0, g_lastShadowTriangles = 0;
+
 void ObserveStep(FrameStep step) {
     g_passClock.Switch(PassOf(step));
+    // Present resets the render's counts.
+    if (step == STEP_PRESENT) {
+        g_lastTriangles = g_Render.MainPrimitives();
+        g_lastShadowTriangles = g_Render.ShadowPrimitives();
+    }
 }
 
 float g_cameraShift = 0.0f;
@@ -240,6 +248,8 @@ RowResult MeasureRow(const RowOptions& options) {
     result.emptyCpu = Median(emptyCpus);
     for (int p = 0; p < PASS_COUNT; ++p)
         result.passes[p] = Median(passes[p]);
+    result.triangles = g_lastTriangles;
+    result.shadowTriangles = g_lastShadowTriangles;
     return result;
 }
 
@@ -247,7 +257,7 @@ void PrintRow(const RowResult& r) {
     std::printf("ROW frame=%.2f empty=%.2f frame_cpu=%.2f empty_cpu=%.2f", r.frame, r.empty, r.frameCpu, r.emptyCpu);
     for (int p = 0; p < PASS_COUNT; ++p)
         std::printf(" %s=%.2f", kPassNames[p], r.passes[p]);
-    std::printf("\n");
+    std::printf(" triangles=%d shadow_triangles=%d\n", r.triangles, r.shadowTriangles);
 }
 
 // Pins the process to the first `cores` processors, as a two-core machine would run it.
@@ -319,6 +329,8 @@ bool ParseRowLine(const char* line, RowResult& result) {
         if (std::strcmp(key, "empty_cpu") == 0) result.emptyCpu = value;
         for (int p = 0; p < PASS_COUNT; ++p)
             if (std::strcmp(key, kPassNames[p]) == 0) result.passes[p] = value;
+        if (std::strcmp(key, "triangles") == 0) result.triangles = static_cast<int>(value);
+        if (std::strcmp(key, "shadow_triangles") == 0) result.shadowTriangles = static_cast<int>(value);
     }
     return true;
 }
@@ -327,8 +339,8 @@ int RunTable(const std::string& self, const RowOptions& base) {
     std::printf("| size | Shadows | threads | cores | camera | frame ms | empty ms | ratio | fps | cpu ratio |");
     for (const char* name : kPassNames)
         std::printf(" %s |", name);
-    std::printf("\n|---|---|---|---|---|---|---|---|---|---|");
-    for (int p = 0; p < PASS_COUNT; ++p)
+    std::printf(" triangles | shadow triangles |\n|---|---|---|---|---|---|---|---|---|---|");
+    for (int p = 0; p < PASS_COUNT + 2; ++p)
         std::printf("---|");
     std::printf("\n");
     std::fflush(stdout);
@@ -357,7 +369,7 @@ int RunTable(const std::string& self, const RowOptions& base) {
                     result.frameCpu / result.emptyCpu);
         for (double pass : result.passes)
             std::printf(" %.1f |", pass);
-        std::printf("\n");
+        std::printf(" %d | %d |\n", result.triangles, result.shadowTriangles);
         std::fflush(stdout);
     }
     return failures == 0 ? 0 : 1;
