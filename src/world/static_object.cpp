@@ -105,6 +105,7 @@ void CStaticObject::Place(const Vector3& position, const Vector3& target) {
     worldMatrix.m[1][0] = y.x, worldMatrix.m[1][1] = y.y, worldMatrix.m[1][2] = y.z;
     worldMatrix.m[2][0] = z.x, worldMatrix.m[2][1] = z.y, worldMatrix.m[2][2] = z.z;
     worldMatrix.m[3][0] = position.x, worldMatrix.m[3][1] = position.y, worldMatrix.m[3][2] = position.z;
+    placedInvertibly_ = MatrixInverse(worldMatrix, objectFromWorld_);
 }
 
 void CStaticObject::UpdateObject(const StaticObjectFrame& frame) {
@@ -165,11 +166,12 @@ bool CStaticObject::ModelHit(int32_t effectKind, const Vector3& origin, const Ve
     const Vector3 line = end - origin;
     if (!(Length(line) > 0.0f)) return false;
     const Vector3 direction = Normalise(line);
-    // The mesh's box, probed in object space, rejects most rays before the triangles are tried.
-    Matrix inverse;
-    if (!MatrixInverse(MatrixScaling(scale.x, scale.y, scale.z) * worldMatrix, inverse)) return false;
-    if (!BoxBoundProbe(mesh->boxMin, mesh->boxMax, TransformCoord(origin, inverse),
-                       TransformNormal(direction, inverse)))
+    // The mesh's box, probed in object space, rejects most rays before the triangles are tried. The
+    // object's scale is undone after the kept inverse of its matrix.
+    if (!placedInvertibly_ || scale.x == 0.0f || scale.y == 0.0f || scale.z == 0.0f) return false;
+    const auto unscale = [this](const Vector3& v) { return Vector3{v.x / scale.x, v.y / scale.y, v.z / scale.z}; };
+    if (!BoxBoundProbe(mesh->boxMin, mesh->boxMax, unscale(TransformCoord(origin, objectFromWorld_)),
+                       unscale(TransformNormal(direction, objectFromWorld_))))
         return false;
     auto* component = dynamic_cast<CCollisionComponent*>(Effect(effectKind));
     CollisionModel3D* model = component != nullptr ? component->PlacedModel() : nullptr;

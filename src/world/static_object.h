@@ -11,6 +11,7 @@
 #pragma once
 
 #include "creatures/game_object.h"
+#include "math/matrix.h"
 #include "math/vector.h"
 #include "world/world_queries.h"
 
@@ -49,7 +50,8 @@ public:
     // Effects, mesh and textures; the object may be loaded again afterwards.
     virtual void Release();
     // The world matrix of an object standing at `position` and facing `target` (its z axis points
-    // there, up is +y); a target straight above or at the position keeps the z axis north.
+    // there, up is +y); a target straight above or at the position keeps the z axis north. It is
+    // the only setter of a static object's matrix: it also keeps the matrix's inverse for the ray tests.
     void Place(const Vector3& position, const Vector3& target);
 
     void UpdateObject(const StaticObjectFrame& frame);
@@ -82,6 +84,11 @@ protected:
     void UpdateRestorer(const StaticObjectFrame& frame);
 
 private:
+    // Rays are turned into object space for every query (creatures test the ground under them every
+    // frame), so the inverse is kept with the matrix; false when the matrix has none.
+    Matrix objectFromWorld_ = MatrixIdentity();
+    bool placedInvertibly_ = true;
+
     bool ModelHit(int32_t effectKind, const Vector3& origin, const Vector3& end, float maxDistance, bool closest,
                   Vector3& point);
 };

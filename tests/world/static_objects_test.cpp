@@ -250,6 +250,31 @@ TEST_F(StaticObjects, LinesStopAtBuildingsAndWallsAndClicksFindThem) {
     EXPECT_EQ(g_Landscape.GetLastHit().objectType, GTYPE_FENCE);
 }
 
+// Placed again, turned a quarter and 40 m east, the hall answers rays at its new place with the
+// same hit as before in its own frame, and no more at its old one.
+TEST_F(StaticObjects, AnObjectPlacedAgainIsHitWhereItNowStands) {
+    CStaticObject* hall = Find("/Hall 01/");
+    ASSERT_NE(hall, nullptr);
+    const Vector3 base = hall->PlacementPosition();
+    const auto axis = [&](int row) {
+        return Vector3{hall->worldMatrix.m[row][0], hall->worldMatrix.m[row][1], hall->worldMatrix.m[row][2]};
+    };
+    const Vector3 chest{0, 1.5f, 0};
+    const Vector3 front = base + axis(2) * 25.0f + chest;
+    Vector3 point;
+    ASSERT_TRUE(hall->RayHit(front, base + chest, point, true));
+    const float depth = Distance(point, front);
+
+    const Vector3 moved = base + Vector3{40, 0, 0};
+    hall->Place(moved, moved + axis(0));
+    const Vector3 movedFront = moved + axis(2) * 25.0f + chest;
+    Vector3 movedPoint;
+    ASSERT_TRUE(hall->RayHit(movedFront, moved + chest, movedPoint, true));
+    EXPECT_NEAR(Distance(movedPoint, movedFront), depth, 1e-3f);
+    EXPECT_FALSE(hall->RayHit(front, base + chest, point, true));
+    EXPECT_FALSE(hall->SegmentHit(front, base + chest, 30.0f, point));
+}
+
 TEST_F(StaticObjects, BuildingsBlockTheWayPointsAndPathsGoRoundThem) {
     CStaticObject* house = Find("/House 0");
     CStaticObject* teleport = Find("/Teleport/");
