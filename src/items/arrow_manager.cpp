@@ -10,6 +10,7 @@
 #include "render/d3d_render.h"
 #include "session/game_session.h"
 #include "world/landscape.h"
+#include "world/pool_slots.h"
 
 #include <algorithm>
 #include <cmath>
@@ -68,19 +69,18 @@ void CArrowManager::Release() {
 
 void CArrowManager::Fire(int32_t kind, const Vector3& position, const Vector3& direction, float damage,
                          CAliveObject* shooter) {
-    for (CArrow& arrow : arrows_) {
-        if (arrow.active != 0) continue;
-        arrow.active = 1;
-        arrow.kind = kind;
-        arrow.shooter = shooter;
-        arrow.position = position;
-        arrow.direction = Length(direction) > 0.0f ? Normalise(direction) : Vector3{0, 0, 1};
-        arrow.life = kLifetime;
-        arrow.damage = damage;
-        arrow.rating = shooter != nullptr ? shooter->attackRating : 0.0f;
-        arrow.worldMatrix = ArrowMatrix(arrow.position, arrow.direction);
-        return;
-    }
+    CArrow* slot = FreeSlot(arrows_);
+    if (slot == nullptr) return;
+    CArrow& arrow = *slot;
+    arrow.active = 1;
+    arrow.kind = kind;
+    arrow.shooter = shooter;
+    arrow.position = position;
+    arrow.direction = Length(direction) > 0.0f ? Normalise(direction) : Vector3{0, 0, 1};
+    arrow.life = kLifetime;
+    arrow.damage = damage;
+    arrow.rating = shooter != nullptr ? shooter->attackRating : 0.0f;
+    arrow.worldMatrix = ArrowMatrix(arrow.position, arrow.direction);
 }
 
 void CArrowManager::Update() {
@@ -150,8 +150,5 @@ void CArrowManager::ForgetShooter(const CAliveObject& shooter) {
 }
 
 int CArrowManager::ActiveCount() const {
-    int count = 0;
-    for (const CArrow& arrow : arrows_)
-        count += arrow.active != 0 ? 1 : 0;
-    return count;
+    return ActiveSlots(arrows_);
 }

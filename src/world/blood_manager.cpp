@@ -8,6 +8,7 @@
 #include "render/mesh_container.h"
 #include "session/game_session.h"
 #include "world/landscape.h"
+#include "world/pool_slots.h"
 #include "world/terrain_light.h"
 
 #include <algorithm>
@@ -58,25 +59,24 @@ void CBloodManager::Clear() {
 }
 
 void CBloodManager::SpawnBlood(const Vector3& position, const Colour& colour) {
-    for (Drop& drop : drops_) {
-        if (drop.active != 0) continue;
-        drop = Drop{};
-        drop.texture = textures_[static_cast<size_t>(GameRand() % kTextureCount)];
-        drop.active = 1;
-        drop.position = {position.x, position.y + kRaise, position.z};
-        const int a = GameRand(), b = GameRand();
-        drop.lookAt = drop.position + DirectionFrom(a, b) * 100.0f;
-        const int s = GameRand(), c = GameRand(), d = GameRand(), e = GameRand();
-        const Vector3 throwDirection = Normalise(Vector3{
-            static_cast<float>(e % 201 - 100), static_cast<float>(d % 101 + 100), static_cast<float>(c % 201 - 100)});
-        drop.velocity = throwDirection * (static_cast<float>(s % 201) / 100.0f + 2.0f);
-        drop.scale = kStartScale;
-        drop.life = drop.initialLife = static_cast<float>(GameRand() % 101) / 10.0f + 10.0f;
-        drop.colour = colour;
-        drop.material = {};
-        drop.material.emissive = colour;
-        return;
-    }
+    Drop* slot = FreeSlot(drops_);
+    if (slot == nullptr) return;
+    Drop& drop = *slot;
+    drop = Drop{};
+    drop.texture = textures_[static_cast<size_t>(GameRand() % kTextureCount)];
+    drop.active = 1;
+    drop.position = {position.x, position.y + kRaise, position.z};
+    const int a = GameRand(), b = GameRand();
+    drop.lookAt = drop.position + DirectionFrom(a, b) * 100.0f;
+    const int s = GameRand(), c = GameRand(), d = GameRand(), e = GameRand();
+    const Vector3 throwDirection = Normalise(Vector3{
+        static_cast<float>(e % 201 - 100), static_cast<float>(d % 101 + 100), static_cast<float>(c % 201 - 100)});
+    drop.velocity = throwDirection * (static_cast<float>(s % 201) / 100.0f + 2.0f);
+    drop.scale = kStartScale;
+    drop.life = drop.initialLife = static_cast<float>(GameRand() % 101) / 10.0f + 10.0f;
+    drop.colour = colour;
+    drop.material = {};
+    drop.material.emissive = colour;
 }
 
 void CBloodManager::Update() {
@@ -159,8 +159,5 @@ void CBloodManager::Draw() {
 }
 
 int CBloodManager::ActiveCount() const {
-    int count = 0;
-    for (const Drop& drop : drops_)
-        count += drop.active != 0 ? 1 : 0;
-    return count;
+    return ActiveSlots(drops_);
 }

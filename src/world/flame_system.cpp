@@ -10,6 +10,7 @@
 #include "render/d3d_render.h"
 #include "session/game_session.h"
 #include "world/landscape.h"
+#include "world/pool_slots.h"
 
 #include <algorithm>
 #include <cmath>
@@ -82,24 +83,19 @@ void CFlameSystem::Start(Particle& particle, const Vector3& position, const Vect
 void CFlameSystem::SpawnFlame(const Vector3& position, const Vector3& velocity, float size, float life, float rise,
                               float growth, const Colour& colour, int32_t colourShift, float damagePerSecond,
                               CAliveObject* source) {
-    for (Particle& particle : particles_)
-        if (particle.active == 0) {
-            Start(particle, position, velocity, size, life, rise, growth, colour, colourShift, damagePerSecond, source);
-            return;
-        }
+    if (Particle* particle = FreeSlot(particles_))
+        Start(*particle, position, velocity, size, life, rise, growth, colour, colourShift, damagePerSecond, source);
 }
 
 void CFlameSystem::AddEmitter(const Vector3& position, float duration, const Vector3& velocity, float size, float life,
                               float rise, float growth, const Colour& colour, int32_t colourShift,
                               float damagePerSecond, CAliveObject* source) {
-    for (Particle& emitter : emitters_) {
-        if (emitter.active != 0) continue;
-        Start(emitter, position, velocity, size, life, rise, growth, colour, colourShift, damagePerSecond, source);
-        emitter.baseColour = colour;
-        emitter.initialLife = duration;
-        ++emitterCount_;
-        return;
-    }
+    Particle* emitter = FreeSlot(emitters_);
+    if (emitter == nullptr) return;
+    Start(*emitter, position, velocity, size, life, rise, growth, colour, colourShift, damagePerSecond, source);
+    emitter->baseColour = colour;
+    emitter->initialLife = duration;
+    ++emitterCount_;
 }
 
 void CFlameSystem::AddFireDisc(const Vector3& centre, float radius, float duration, const Vector3& velocity, float size,
@@ -246,8 +242,5 @@ void CFlameSystem::Draw() {
 }
 
 int CFlameSystem::ActiveParticles() const {
-    int count = 0;
-    for (const Particle& particle : particles_)
-        count += particle.active != 0 ? 1 : 0;
-    return count;
+    return ActiveSlots(particles_);
 }
