@@ -9,11 +9,11 @@
 #include "render/camera.h"
 #include "render/d3d_render.h"
 #include "resources/pack_manager.h"
+#include "support/gl_device.h"
 
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
-#include <string>
 
 namespace {
 
@@ -23,11 +23,7 @@ bool StartRender(Backend backend) {
     std::filesystem::current_path(EK_BUILD_DIR);
     platform::SetHeadless(true);
     g_PackManager.Open(false);
-    gfx::DeviceParams params;
-    params.ownHiddenWindow = true;
-    std::string error;
-    std::unique_ptr<gfx::Device> device =
-        backend == BACKEND_GL ? gfx::CreateGlDevice(params, &error) : gfx::CreateNullDevice(params);
+    std::unique_ptr<gfx::Device> device = backend == BACKEND_GL ? HiddenGlDevice(800, 600) : gfx::CreateNullDevice({});
     return device != nullptr && g_Render.CreateDeviceOn(std::move(device)) == 0;
 }
 
