@@ -117,7 +117,8 @@ public:
                Int(progress.freeSkillPoints, 0, kSavedMaximumPoints, "free skill points");
     }
 
-    bool Hero(SavedHero& hero) {
+    // The hero's own values, up to the inventory.
+    bool HeroRecord(SavedHero& hero) {
         if (!Floats(hero.startPosition, "hero position") || !Floats(hero.rotation, "hero rotation") ||
             !Check(reader.Bytes(hero.dialogState.data(), hero.dialogState.size()), "hero dialog state") ||
             !Int(hero.experience, 0, INT32_MAX, "hero experience") ||
@@ -127,8 +128,11 @@ public:
             if (!Int(parameter, 0, kSavedMaximumPoints, "hero parameter")) return false;
         for (int32_t& skill : hero.skills)
             if (!Int(skill, 0, kSavedMaximumPoints, "hero skill")) return false;
-        return Int(hero.weaponType, 0, 6, "hero weapon type") &&
-               Items(hero.inventory, kSavedInventoryCapacity, "inventory count");
+        return Int(hero.weaponType, 0, 6, "hero weapon type");
+    }
+
+    bool Hero(SavedHero& hero) {
+        return HeroRecord(hero) && Items(hero.inventory, kSavedInventoryCapacity, "inventory count");
     }
 
     bool DialogStates(std::vector<std::array<unsigned char, kSavedDialogStateSize>>& states, int count) {
@@ -165,6 +169,25 @@ public:
 
 } // namespace
 
+void WriteSavedHeroRecord(const SavedHero& hero, CSaveWriter& writer) {
+    WriteFloats(writer, hero.startPosition);
+    WriteFloats(writer, hero.rotation);
+    writer.Bytes(hero.dialogState.data(), hero.dialogState.size());
+    writer.Int32(hero.experience);
+    writer.Int32(hero.level);
+    for (const int32_t parameter : hero.parameters)
+        writer.Int32(parameter);
+    for (const int32_t skill : hero.skills)
+        writer.Int32(skill);
+    writer.Int32(hero.weaponType);
+}
+
+bool ParseSavedHeroRecord(std::span<const unsigned char> bytes, SavedHero& hero, std::string& reason) {
+    reason.clear();
+    RowParser parser(bytes, reason);
+    return parser.HeroRecord(hero) && parser.Check(parser.reader.Finished(), "bytes after the hero record");
+}
+
 void WriteSavedGame(const SavedGameFile& game, CSaveWriter& writer) {
     std::array<char, kSavedHeroNameSize> name = game.heroName;
     name.back() = '\0';
@@ -191,18 +214,8 @@ void WriteSavedGame(const SavedGameFile& game, CSaveWriter& writer) {
     writer.Int32(game.progress.freeParameterPoints);
     writer.Int32(game.progress.freeSkillPoints);
 
-    const SavedHero& hero = game.hero;
-    WriteFloats(writer, hero.startPosition);
-    WriteFloats(writer, hero.rotation);
-    writer.Bytes(hero.dialogState.data(), hero.dialogState.size());
-    writer.Int32(hero.experience);
-    writer.Int32(hero.level);
-    for (const int32_t parameter : hero.parameters)
-        writer.Int32(parameter);
-    for (const int32_t skill : hero.skills)
-        writer.Int32(skill);
-    writer.Int32(hero.weaponType);
-    WriteItems(writer, hero.inventory);
+    WriteSavedHeroRecord(game.hero, writer);
+    WriteItems(writer, game.hero.inventory);
 
     for (const auto& state : game.npcDialogStates)
         writer.Bytes(state.data(), state.size());

@@ -105,6 +105,12 @@ struct SavedGameFile {
 
 void WriteSavedGame(const SavedGameFile& game, CSaveWriter& writer);
 
+// The hero's own values as the file holds them before the inventory, which is also the record the
+// hero creature saves and restores: written alone, and parsed alone with the checks of a whole file
+// (false with the field in `reason`; any byte left over is refused too).
+void WriteSavedHeroRecord(const SavedHero& hero, CSaveWriter& writer);
+bool ParseSavedHeroRecord(std::span<const unsigned char> bytes, SavedHero& hero, std::string& reason);
+
 // The number of dialog states row 10 holds for an area: the NPC bosses and merchants its NPC list
 // creates (the file has no count of its own). Returns -1 when the area's list cannot be read.
 using NpcDialogCount = std::function<int(int32_t area)>;

@@ -81,42 +81,24 @@ void CaptureItems(const CInventory& inventory, std::vector<SavedItemRecord>& out
         out.push_back(ToSavedItem(inventory.ItemAt(i)->Record()));
 }
 
-SavedHero CaptureHero(const CAliveObject& hero) {
+// The hero's record through the file's own parser, so the save holds only what a load accepts.
+bool CaptureHero(const CAliveObject& hero, SavedHero& saved) {
     std::vector<uint8_t> record;
     hero.SaveHero(record);
-    CSaveReader reader(record);
-    SavedHero saved;
-    for (float& value : saved.startPosition)
-        reader.Float(value);
-    for (float& value : saved.rotation)
-        reader.Float(value);
-    reader.Bytes(saved.dialogState.data(), saved.dialogState.size());
-    reader.Int32(saved.experience);
-    reader.Int32(saved.level);
-    for (int32_t& value : saved.parameters)
-        reader.Int32(value);
-    for (int32_t& value : saved.skills)
-        reader.Int32(value);
-    reader.Int32(saved.weaponType);
+    std::string reason;
+    if (!ParseSavedHeroRecord(record, saved, reason)) {
+        DebugLog(("SaveGame: hero record: " + reason).c_str());
+        std::fprintf(stderr, "save: hero record: %s\n", reason.c_str());
+        return false;
+    }
     CaptureItems(hero.inventory, saved.inventory);
-    return saved;
+    return true;
 }
 
 // The hero record's bytes as the creature reads them back (the inventory follows it separately).
 std::vector<uint8_t> HeroRecordBytes(const SavedHero& hero) {
     CSaveWriter writer;
-    for (const float value : hero.startPosition)
-        writer.Float(value);
-    for (const float value : hero.rotation)
-        writer.Float(value);
-    writer.Bytes(hero.dialogState.data(), hero.dialogState.size());
-    writer.Int32(hero.experience);
-    writer.Int32(hero.level);
-    for (const int32_t value : hero.parameters)
-        writer.Int32(value);
-    for (const int32_t value : hero.skills)
-        writer.Int32(value);
-    writer.Int32(hero.weaponType);
+    WriteSavedHeroRecord(hero, writer);
     return writer.Data();
 }
 
@@ -169,7 +151,7 @@ bool CGameSession::CaptureGame(SavedGameFile& game) const {
     game.teleports = g_Landscape.Teleports().Record();
     game.progress = {g_HeroStatistics.money, g_HeroStatistics.experience, g_HeroStatistics.freeParameterPoints,
                      g_HeroStatistics.freeSkillPoints};
-    game.hero = CaptureHero(*g_Hero);
+    if (!CaptureHero(*g_Hero, game.hero)) return false;
     for (int i = 0; i < g_AliveObjectManager.Count(); ++i) {
         const CAliveObject* creature = g_AliveObjectManager.At(i);
         if (!IsDialogNpc(*creature)) continue;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -203,6 +204,37 @@ TEST(SavedGameFile, DamagedFieldsAreRefused) {
         EXPECT_FALSE(Parse(bytes, loaded, reason)) << what;
         EXPECT_FALSE(reason.empty()) << what;
     }
+}
+
+// The hero record alone is the file's hero row up to the inventory count, and parses back with the
+// checks of the whole file.
+TEST(SavedGameFile, TheHeroRecordAloneIsTheHeroRowBeforeTheInventory) {
+    const SavedGameFile game = SampleGame();
+    CSaveWriter writer;
+    WriteSavedHeroRecord(game.hero, writer);
+    const std::vector<unsigned char> record = writer.Data();
+    const std::vector<unsigned char> file = Bytes(game);
+    ASSERT_EQ(record.size(), kInventoryCountOffset - kHeroOffset);
+    EXPECT_TRUE(std::equal(record.begin(), record.end(), file.begin() + kHeroOffset));
+
+    SavedHero hero;
+    std::string reason;
+    ASSERT_TRUE(ParseSavedHeroRecord(record, hero, reason)) << reason;
+    EXPECT_EQ(hero.level, 3);
+    EXPECT_EQ(hero.skills, game.hero.skills);
+    EXPECT_EQ(hero.weaponType, 4);
+    EXPECT_TRUE(hero.inventory.empty());
+
+    std::vector<unsigned char> longer = record;
+    longer.push_back(0);
+    EXPECT_FALSE(ParseSavedHeroRecord(longer, hero, reason));
+    EXPECT_EQ(reason, "bytes after the hero record");
+    std::vector<unsigned char> high = record;
+    PutInt(high, kHeroLevelOffset - kHeroOffset, kSavedMaximumLevel + 1);
+    EXPECT_FALSE(ParseSavedHeroRecord(high, hero, reason));
+    EXPECT_EQ(reason, "hero level");
+    EXPECT_FALSE(ParseSavedHeroRecord(std::span(record).first(record.size() - 1), hero, reason));
+    EXPECT_EQ(reason, "hero weapon type");
 }
 
 // Every truncation fails: at each row boundary and at every offset in a stride through the file.

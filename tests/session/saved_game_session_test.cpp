@@ -10,6 +10,7 @@
 #include "creatures/alive_object_manager.h"
 #include "creatures/enumerations.h"
 #include "creatures/hero_statistics.h"
+#include "formats/saved_game_file.h"
 #include "platform/clock/clock.h"
 #include "resources/pack_manager.h"
 #include "session/game_session.h"
@@ -121,6 +122,20 @@ TEST_F(SavedGameSession, NothingIsSavedWithoutAGameAndTheHeroComesBackWithHisVal
     const std::string kept = Read("Save/SaveGame00");
     EXPECT_FALSE(g_GameSession.SaveGame(0));
     EXPECT_EQ(Read("Save/SaveGame00"), kept);
+}
+
+// A hero beyond what a load accepts is not written over the slot: the file would never load again.
+TEST_F(SavedGameSession, AHeroALoadWouldRefuseIsNotSavedOverTheSlot) {
+    ASSERT_TRUE(g_GameSession.SaveGame(2));
+    const std::string kept = Read("Save/SaveGame02");
+    g_Hero->level = kSavedMaximumLevel + 1;
+    EXPECT_FALSE(g_GameSession.SaveGame(2));
+    EXPECT_EQ(Read("Save/SaveGame02"), kept);
+    EXPECT_FALSE(std::filesystem::exists("Save/SaveGame02.bak1"));
+    g_Hero->level = kSavedMaximumLevel;
+    EXPECT_TRUE(g_GameSession.SaveGame(2));
+    EXPECT_TRUE(g_GameSession.LoadGame(2));
+    EXPECT_EQ(g_Hero->level, kSavedMaximumLevel);
 }
 
 TEST_F(SavedGameSession, AGameSavedAfterATraderIsGoneStillLoads) {
