@@ -127,6 +127,13 @@ void LoadFailed(const std::string& what, const std::string& reason) {
     ShowMessage("Could't load saved game!", "LoadGame() error!", MB_OK | MB_ICONERROR);
 }
 
+// The slot's file name; empty, with the failure shown, for a slot that does not exist.
+std::string SlotToLoad(int32_t slot) {
+    std::string name = platform::SaveSlotName(slot);
+    if (name.empty()) LoadFailed("slot " + std::to_string(slot), "no such slot");
+    return name;
+}
+
 } // namespace
 
 // Everything a load applies, checked whole before the world is touched.
@@ -200,11 +207,8 @@ bool CGameSession::SaveGame(int32_t slot) {
 }
 
 bool CGameSession::LoadGame(int32_t slot) {
-    const std::string name = platform::SaveSlotName(slot);
-    if (name.empty()) {
-        LoadFailed("slot " + std::to_string(slot), "no such slot");
-        return false;
-    }
+    const std::string name = SlotToLoad(slot);
+    if (name.empty()) return false;
     std::string reason;
     CheckedSavedGame checked;
     if (!ReadCheckedGame(name, checked, reason)) {
@@ -291,11 +295,8 @@ void CGameSession::ApplyGame(const CheckedSavedGame& checked) {
 }
 
 bool CGameSession::RestoreGame(int32_t slot) {
-    const std::string name = platform::SaveSlotName(slot);
-    if (name.empty()) {
-        LoadFailed("slot " + std::to_string(slot), "no such slot");
-        return false;
-    }
+    const std::string name = SlotToLoad(slot);
+    if (name.empty()) return false;
     std::string reason;
     CheckedSavedGame checked;
     if (!ReadCheckedGame(name, checked, reason)) {
