@@ -15,6 +15,15 @@ void Move(CInventory& hero, CItem* item, int32_t place) {
     hero.MoveToEnd(item);
     if (item->itemClass == ITEM_CLASS_WEAPON && hero.Owner() != nullptr) FollowWieldedWeapon(*hero.Owner());
 }
+
+// A potion like `potion` for the hero: a copy in a free belt slot, else one more in the bag's stack.
+// `potion` itself stays where it was.
+void ReceivePotion(CInventory& hero, CBelt& belt, CItem& potion) {
+    if (belt.Count() < CBelt::kSlots)
+        belt.AddCopy(potion, hero.Owner());
+    else
+        hero.Add(&potion, false);
+}
 } // namespace
 
 const char* TradeResultName(TradeResult result) {
@@ -64,10 +73,7 @@ TradeResult BuyItem(CInventory& stock, CItem* item, CInventory& hero, CBelt& bel
         return TradeResult::Done;
     }
     // The stack is only the model of the potion bought; it stays in the stock while any is left.
-    if (belt.Count() < CBelt::kSlots)
-        belt.AddCopy(*item, hero.Owner());
-    else
-        hero.Add(item, false);
+    ReceivePotion(hero, belt, *item);
     if (left) DeleteItem(item);
     return TradeResult::Done;
 }
@@ -152,10 +158,7 @@ TradeResult PickUpItem(CItem* item, CInventory& hero, CBelt& belt, int32_t& mone
         hero.Add(item, false);
         return TradeResult::Done;
     }
-    if (belt.Count() < CBelt::kSlots)
-        belt.AddCopy(*item, hero.Owner());
-    else
-        hero.Add(item, false);
+    ReceivePotion(hero, belt, *item);
     DeleteItem(item);
     return TradeResult::Done;
 }
