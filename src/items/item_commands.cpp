@@ -43,6 +43,17 @@ CAliveObject* FindTrader(int32_t type) {
     return nullptr;
 }
 
+// The trader of `type` with its stock opened to the hero, or a report and null.
+CAliveObject* OpenTrader(const char* command, int32_t type) {
+    CAliveObject* trader = FindTrader(type);
+    if (trader == nullptr || g_Hero == nullptr) {
+        std::fprintf(stderr, "%s: no trader or no hero\n", command);
+        return nullptr;
+    }
+    OpenTrade(trader->inventory, g_GameSession.CurrentArea(), g_GameTimer.GameClock());
+    return trader;
+}
+
 void Report(const char* command, TradeResult result) {
     if (result != TradeResult::Done) std::fprintf(stderr, "%s: %s\n", command, TradeResultName(result));
 }
@@ -129,12 +140,8 @@ bool BuyCommand(std::string_view arguments, ScriptContext* context, std::string&
         !NoMoreWords(arguments, error))
         return false;
     if (context == nullptr) return true;
-    CAliveObject* trader = FindTrader(type);
-    if (trader == nullptr || g_Hero == nullptr) {
-        std::fprintf(stderr, "buy: no trader or no hero\n");
-        return true;
-    }
-    OpenTrade(trader->inventory, g_GameSession.CurrentArea(), g_GameTimer.GameClock());
+    CAliveObject* trader = OpenTrader("buy", type);
+    if (trader == nullptr) return true;
     CItem* item = trader->inventory.ItemAt(index);
     Report("buy", item == nullptr
                       ? TradeResult::NotThere
@@ -152,12 +159,8 @@ bool SellCommand(std::string_view arguments, ScriptContext* context, std::string
         !NoMoreWords(arguments, error))
         return false;
     if (context == nullptr) return true;
-    CAliveObject* trader = FindTrader(type);
-    if (trader == nullptr || g_Hero == nullptr) {
-        std::fprintf(stderr, "sell: no trader or no hero\n");
-        return true;
-    }
-    OpenTrade(trader->inventory, g_GameSession.CurrentArea(), g_GameTimer.GameClock());
+    CAliveObject* trader = OpenTrader("sell", type);
+    if (trader == nullptr) return true;
     CItem* item = fromBelt ? g_Belt.At(index) : g_Hero->inventory.ItemAt(index);
     Report("sell", item == nullptr
                        ? TradeResult::NotThere
