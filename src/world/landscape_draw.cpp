@@ -185,9 +185,12 @@ void CLandscape::DrawTerrainShadow(const CCamera& lightCamera) const {
         const CLandPart& part = *innerParts_[i];
         // With a metre to spare: the target's pixel-centre shift lets the ground just outside the
         // light's square into the edge texels.
-        if (CastsTerrainShadow(part) && lightCamera.BoxVisible(part.boxCorners, kLightViewMargin) != 0)
-            DrawPart(d, part.terrainIndexBuffer.get(), part.terrainIndices.size(), terrainVertexCount_);
+        if (!CastsTerrainShadow(part) || lightCamera.BoxVisible(part.boxCorners, kLightViewMargin) == 0) continue;
+        // As in the main pass: only the border parts' transparent ring needs the target read back.
+        g_Render.SetAlphaBlend(OnLandscapeBorder(part, parameters_.partsOnLine) ? 1 : 0);
+        DrawPart(d, part.terrainIndexBuffer.get(), part.terrainIndices.size(), terrainVertexCount_);
     }
+    g_Render.SetAlphaBlend(1);
     d.SetRenderState(gfx::RS_LIGHTING, 1);
     g_Render.SetZWrite(0);
 }
@@ -195,7 +198,8 @@ void CLandscape::DrawTerrainShadow(const CCamera& lightCamera) const {
 namespace {
 
 // States of the static-object and trunk passes. The shadow pass colours from the texture factor:
-// lighting goes off on the device only, as for the terrain's shadow, so the cached value stays.
+// lighting goes off on the device only, as for the terrain's shadow, so the cached value stays;
+// blending goes off for the pass and back on after it, as the main pass leaves it.
 void BeginObjectPass(bool shadowPass, int zWrite) {
     gfx::Device& d = *g_Render.GetDevice();
     g_Render.SetZEnable(1);
@@ -203,13 +207,17 @@ void BeginObjectPass(bool shadowPass, int zWrite) {
     if (shadowPass) {
         d.SetRenderState(gfx::RS_LIGHTING, 0);
         d.SetTexture(0, nullptr);
+        // The casters are opaque in the shadow map: blending would only read the target back.
+        g_Render.SetAlphaBlend(0);
     } else {
         g_Render.SetLighting(1);
     }
 }
 
 void EndObjectPass(bool shadowPass) {
-    if (shadowPass) g_Render.GetDevice()->SetRenderState(gfx::RS_LIGHTING, 1);
+    if (!shadowPass) return;
+    g_Render.GetDevice()->SetRenderState(gfx::RS_LIGHTING, 1);
+    g_Render.SetAlphaBlend(1);
 }
 
 } // namespace
