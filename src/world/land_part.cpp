@@ -19,6 +19,14 @@ std::unique_ptr<gfx::IndexBuffer> UploadIndices(gfx::Device* device, const std::
     return buffer;
 }
 
+// The eight corners of the box: the bottom four (north-west, north-east, south-west, south-east),
+// then the top four in the same order.
+void BoxCorners(const Vector3& minimum, const Vector3& maximum, Vector3 corners[8]) {
+    const float xs[2] = {minimum.x, maximum.x}, zs[2] = {maximum.z, minimum.z}, ys[2] = {minimum.y, maximum.y};
+    for (int i = 0; i < 8; ++i)
+        corners[i] = {xs[i & 1], ys[i >> 2], zs[(i >> 1) & 1]};
+}
+
 } // namespace
 
 CLandPart::CLandPart() = default;
@@ -39,11 +47,7 @@ void CLandPart::Init(const CLandscape& landscape, uint32_t partColumn, uint32_t 
     const float x0 = -half + column * edge, zs = half - (row + 1) * edge;
     boxMinimum = {x0, 0.0f, zs};
     boxMaximum = {x0 + edge, p.maxAltitude, zs + edge};
-    const Vector3 bottom[4] = {{x0, 0, zs + edge}, {x0 + edge, 0, zs + edge}, {x0, 0, zs}, {x0 + edge, 0, zs}};
-    for (int i = 0; i < 4; ++i) {
-        boxCorners[i] = bottom[i];
-        boxCorners[i + 4] = bottom[i] + Vector3{0, p.maxAltitude, 0};
-    }
+    BoxCorners(boxMinimum, boxMaximum, boxCorners);
     boxExtent = boxMaximum - boxMinimum;
     centre = (boxMinimum + boxMaximum) * 0.5f;
     ownRadius = Distance(centre, boxMaximum);
@@ -52,18 +56,43 @@ void CLandPart::Init(const CLandscape& landscape, uint32_t partColumn, uint32_t 
     const uint32_t size = p.partSizePixels, width = p.sizePixels + 1, last = p.sizePixels - 1;
     const uint32_t base = size * (column + width * row);
     const float waterLevel = landscape.WaterLevel();
+    // The height of grid vertex (a, b) of the part as the vertex buffer holds it.
+    const auto height = [&](uint32_t a, uint32_t b) {
+        return landscape.AltitudeAt(std::min(last, row * size + a), std::min(last, column * size + b));
+    };
     terrainIndices.reserve(size_t{size} * size * 6);
-    for (uint32_t a = 0; a < size; ++a)
-        for (uint32_t b = 0; b < size; ++b) {
-            const uint32_t cell[6] = {a * width + base + b,       (a + 1) * width + base + b,
-                                      a * width + base + b + 1,   a * width + base + b + 1,
-                                      (a + 1) * width + base + b, (a + 1) * width + base + b + 1};
-            terrainIndices.insert(terrainIndices.end(), cell, cell + 6);
-            const uint32_t r0 = std::min(last, row * size + a), r1 = std::min(last, row * size + a + 1);
-            const uint32_t c0 = std::min(last, column * size + b), c1 = std::min(last, column * size + b + 1);
-            const float lowest = std::min({landscape.AltitudeAt(r0, c0), landscape.AltitudeAt(r0, c1),
-                                           landscape.AltitudeAt(r1, c0), landscape.AltitudeAt(r1, c1)});
-            if (lowest <= waterLevel) waterIndices.insert(waterIndices.end(), cell, cell + 6);
+    const uint32_t side = kBlockCells;
+    for (uint32_t blockA = 0; blockA < size; blockA += side)
+        for (uint32_t blockB = 0; blockB < size; blockB += side) {
+            TerrainBlock block;
+            block.firstIndex = static_cast<uint32_t>(terrainIndices.size());
+            block.firstWaterIndex = static_cast<uint32_t>(waterIndices.size());
+            const uint32_t endA = std::min(size, blockA + side), endB = std::min(size, blockB + side);
+            float lowest = height(blockA, blockB), highest = lowest;
+            for (uint32_t a = blockA; a <= endA; ++a)
+                for (uint32_t b = blockB; b <= endB; ++b) {
+                    lowest = std::min(lowest, height(a, b));
+                    highest = std::max(highest, height(a, b));
+                }
+            for (uint32_t a = blockA; a < endA; ++a)
+                for (uint32_t b = blockB; b < endB; ++b) {
+                    const uint32_t cell[6] = {a * width + base + b,       (a + 1) * width + base + b,
+                                              a * width + base + b + 1,   a * width + base + b + 1,
+                                              (a + 1) * width + base + b, (a + 1) * width + base + b + 1};
+                    terrainIndices.insert(terrainIndices.end(), cell, cell + 6);
+                    const float cellLowest =
+                        std::min({height(a, b), height(a, b + 1), height(a + 1, b), height(a + 1, b + 1)});
+                    if (cellLowest <= waterLevel) waterIndices.insert(waterIndices.end(), cell, cell + 6);
+                }
+            block.indexCount = static_cast<uint32_t>(terrainIndices.size()) - block.firstIndex;
+            block.waterIndexCount = static_cast<uint32_t>(waterIndices.size()) - block.firstWaterIndex;
+            const float pixel = p.pixelSize;
+            const float west = x0 + blockB * pixel, east = x0 + endB * pixel;
+            const float north = zs + edge - blockA * pixel, south = zs + edge - endA * pixel;
+            // The box holds the block's water too, so one view test serves both passes.
+            if (block.waterIndexCount != 0) highest = std::max(highest, waterLevel);
+            BoxCorners({west, lowest, south}, {east, highest, north}, block.corners);
+            blocks.push_back(block);
         }
     terrainIndexBuffer = UploadIndices(device, terrainIndices);
     waterIndexBuffer = UploadIndices(device, waterIndices);
@@ -76,6 +105,7 @@ void CLandPart::Release() {
     waterIndexBuffer.reset();
     terrainIndices.clear();
     waterIndices.clear();
+    blocks.clear();
     grassCreated = 0;
     visible = 0;
 }
@@ -92,5 +122,7 @@ int CLandPart::UpdateVisibility(const CCamera& camera, const Vector3& shadowFocu
         visible = 1;
     else
         visible = camera.BoxVisible(boxCorners) != 0 ? 1 : 0;
+    for (TerrainBlock& block : blocks)
+        block.visible = visible != 0 && camera.BoxVisible(block.corners) != 0;
     return visible;
 }

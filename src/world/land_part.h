@@ -1,9 +1,9 @@
 // CLandPart: one loaded square of the landscape, streamed in around the camera by CLandscape. It
 // owns the index lists of its cells into the landscape's two shared vertex buffers (terrain, and
-// water where a cell reaches down to the water level), its bounding box, its per-frame distances
-// and visibility, and the trees and static objects of its "StaticObjects.obj", which live exactly as
-// long as the part is loaded. It lives from the streaming step that finds it in range to the one that
-// finds it out of range, or to the landscape's Release.
+// water where a cell reaches down to the water level) ordered by block, its bounding box and its
+// blocks' boxes, its per-frame distances and visibility, and the trees and static objects of its
+// "StaticObjects.obj", which live exactly as long as the part is loaded. It lives from the streaming
+// step that finds it in range to the one that finds it out of range, or to the landscape's Release.
 #pragma once
 
 #include "math/vector.h"
@@ -22,6 +22,36 @@ namespace gfx {
 class Device;
 class IndexBuffer;
 } // namespace gfx
+
+// A square of a part's cells with a box over the heights it really holds, so that a pass can leave
+// out what its camera does not see (off-screen triangles would only be clipped away, after their
+// vertices were lit and set up). Its cells are one run of the part's terrain list and one of its
+// water list, and the blocks follow each other in both lists, so neighbouring blocks draw as one.
+struct TerrainBlock {
+    Vector3 corners[8]; // from the lowest vertex to the highest, or to the water level where higher
+    uint32_t firstIndex = 0, indexCount = 0;
+    uint32_t firstWaterIndex = 0, waterIndexCount = 0;
+    bool visible = false; // in the main camera's view, as of the last visibility test
+};
+
+// Calls draw(firstIndex, indexCount) once for each run of neighbouring blocks that `keep` keeps,
+// `range` giving a block's (first, count) in the list drawn.
+template <typename Keep, typename Range, typename Draw>
+void ForEachBlockRun(const std::vector<TerrainBlock>& blocks, Keep keep, Range range, Draw draw) {
+    uint32_t first = 0, count = 0;
+    for (const TerrainBlock& block : blocks) {
+        const auto [blockFirst, blockCount] = range(block);
+        if (blockCount == 0) continue; // an empty block neither breaks nor adds to a run
+        if (!keep(block)) {
+            if (count != 0) draw(first, count);
+            count = 0;
+            continue;
+        }
+        if (count == 0) first = blockFirst;
+        count += blockCount;
+    }
+    if (count != 0) draw(first, count);
+}
 
 class CLandPart {
 public:
@@ -55,6 +85,8 @@ public:
     // The serial numbers of a part's stones start at (column + row) x this, so that neighbouring
     // parts show their stones in other textures.
     static constexpr uint32_t kStoneSerialStep = 11;
+    // The side of a terrain block in cells: 8 x 8 of them (128 triangles) per block.
+    static constexpr uint32_t kBlockCells = 8;
 
     uint32_t column = 0, row = 0;
     char folder[256] = {};
@@ -64,6 +96,7 @@ public:
     int32_t visible = 0;
     std::vector<uint32_t> terrainIndices;
     std::vector<uint32_t> waterIndices; // empty when no cell of the part reaches the water
+    std::vector<TerrainBlock> blocks;   // row by row, their cells in the lists in this order
     std::unique_ptr<gfx::IndexBuffer> terrainIndexBuffer;
     std::unique_ptr<gfx::IndexBuffer> waterIndexBuffer;
     int32_t grassCreated = 0;

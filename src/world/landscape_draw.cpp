@@ -1,5 +1,5 @@
 // The terrain and water draw passes of the landscape: fixed-function texture stages over the two
-// shared vertex buffers, one indexed draw per visible land part.
+// shared vertex buffers, one indexed draw per run of neighbouring blocks in view.
 #include "world/landscape.h"
 
 #include "app/globals.h"
@@ -10,6 +10,7 @@
 
 #include <bit>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -23,12 +24,30 @@ void SetCoordinates(gfx::Device& d, int stage, uint32_t index, uint32_t transfor
     d.SetTransform(static_cast<gfx::TransformState>(gfx::TS_TEXTURE0 + stage), transform);
 }
 
-// One indexed draw of a part's triangles over the vertex buffer already set on the device.
-void DrawPart(gfx::Device& d, gfx::IndexBuffer* indices, size_t indexCount, int32_t vertexCount) {
-    const auto triangles = static_cast<uint32_t>(indexCount / 3);
-    d.SetIndices(indices);
-    d.DrawIndexedPrimitive(gfx::PT_TRIANGLELIST, 0, 0, static_cast<uint32_t>(vertexCount), 0, triangles);
+// One indexed draw of `indexCount` indices from `firstIndex` over the vertex buffer already set.
+void DrawRun(gfx::Device& d, uint32_t firstIndex, uint32_t indexCount, int32_t vertexCount) {
+    const uint32_t triangles = indexCount / 3;
+    d.DrawIndexedPrimitive(gfx::PT_TRIANGLELIST, 0, 0, static_cast<uint32_t>(vertexCount), firstIndex, triangles);
     g_Render.AddPrimitives(static_cast<int>(triangles));
+}
+
+std::pair<uint32_t, uint32_t> TerrainRange(const TerrainBlock& block) {
+    return {block.firstIndex, block.indexCount};
+}
+std::pair<uint32_t, uint32_t> WaterRange(const TerrainBlock& block) {
+    return {block.firstWaterIndex, block.waterIndexCount};
+}
+bool InMainView(const TerrainBlock& block) {
+    return block.visible;
+}
+
+// The runs of the part's blocks that `keep` keeps, from the part's list (`range` says which).
+template <typename Keep, typename Range>
+void DrawBlocks(gfx::Device& d, const CLandPart& part, gfx::IndexBuffer* indices, Keep keep, Range range,
+                int32_t vertexCount) {
+    d.SetIndices(indices);
+    ForEachBlockRun(part.blocks, keep, range,
+                    [&](uint32_t first, uint32_t count) { DrawRun(d, first, count, vertexCount); });
 }
 
 bool OnLandscapeBorder(const CLandPart& part, uint32_t partsOnLine) {
@@ -81,7 +100,7 @@ void CLandscape::DrawTerrain(gfx::Texture* shadowLayer, const Matrix& shadowText
         // Only the parts on the landscape's border hold the transparent outer ring; elsewhere the
         // colour is opaque, and blending would only make the renderer read the target back.
         g_Render.SetAlphaBlend(OnLandscapeBorder(part, parameters_.partsOnLine) ? 1 : 0);
-        DrawPart(d, part.terrainIndexBuffer.get(), part.terrainIndices.size(), terrainVertexCount_);
+        DrawBlocks(d, part, part.terrainIndexBuffer.get(), InMainView, TerrainRange, terrainVertexCount_);
     }
     g_Render.SetAlphaBlend(1);
 
@@ -151,7 +170,7 @@ void CLandscape::DrawWater(const CCamera& camera, uint32_t gameTime, const Colou
     for (uint32_t i = 0; i < innerPartCount_; ++i) {
         const CLandPart& part = *innerParts_[i];
         if (part.visible == 0 || !part.waterIndexBuffer) continue;
-        DrawPart(d, part.waterIndexBuffer.get(), part.waterIndices.size(), waterVertexCount_);
+        DrawBlocks(d, part, part.waterIndexBuffer.get(), InMainView, WaterRange, waterVertexCount_);
     }
 
     g_Render.SetColorOp(0, gfx::TOP_MODULATE, gfx::TA_TEXTURE, gfx::TA_CURRENT, gfx::TA_TEMP, gfx::TA_CURRENT);
@@ -188,7 +207,10 @@ void CLandscape::DrawTerrainShadow(const CCamera& lightCamera) const {
         if (!CastsTerrainShadow(part) || lightCamera.BoxVisible(part.boxCorners, kLightViewMargin) == 0) continue;
         // As in the main pass: only the border parts' transparent ring needs the target read back.
         g_Render.SetAlphaBlend(OnLandscapeBorder(part, parameters_.partsOnLine) ? 1 : 0);
-        DrawPart(d, part.terrainIndexBuffer.get(), part.terrainIndices.size(), terrainVertexCount_);
+        const auto inLightView = [&lightCamera](const TerrainBlock& block) {
+            return lightCamera.BoxVisible(block.corners, kLightViewMargin) != 0;
+        };
+        DrawBlocks(d, part, part.terrainIndexBuffer.get(), inLightView, TerrainRange, terrainVertexCount_);
     }
     g_Render.SetAlphaBlend(1);
     d.SetRenderState(gfx::RS_LIGHTING, 1);
