@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <set>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -178,6 +180,158 @@ TEST(LandPart, IndexListsBoxAndWater) {
     CLandPart dry;
     dry.Init(*landscape, 0, 0, nullptr);
     EXPECT_TRUE(dry.waterIndices.empty());
+}
+
+// A rolling area: 60 x 60 pixels of 2 m in 3 x 3 parts of 20 cells (blocks of 8, 8 and 4 cells on
+// a side), heights between 0 and 16 m about the water level of 2.5 m.
+class HillyArea : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::vector<float> heights(size_t{kMaxLandscapePixels} * kMaxLandscapePixels, 0.0f);
+        for (uint32_t r = 0; r < 60; ++r)
+            for (uint32_t c = 0; c < 60; ++c)
+                heights[r * kMaxLandscapePixels + c] = 8.0f + 8.0f * std::sin(r * 0.37f) * std::cos(c * 0.23f);
+        fixture.WriteParameters(11, {60, 3, 20, 2.0f, 20.0f});
+        fixture.WriteAltitude(11, heights);
+        fixture.WriteWayPoints(11, 0);
+        ASSERT_EQ(landscape->LoadArea(11), 1);
+        vertices = landscape->TerrainVertices();
+        for (uint32_t row = 0; row < 3; ++row)
+            for (uint32_t column = 0; column < 3; ++column) {
+                parts.push_back(std::make_unique<CLandPart>());
+                parts.back()->Init(*landscape, column, row, nullptr);
+            }
+    }
+    AreaFixture fixture;
+    std::unique_ptr<CLandscape> landscape = std::make_unique<CLandscape>();
+    std::vector<TerrainVertex> vertices;
+    std::vector<std::unique_ptr<CLandPart>> parts;
+};
+
+bool Inside(const Vector3& point, const Vector3 corners[8]) {
+    return point.x >= corners[0].x && point.x <= corners[7].x && point.y >= corners[0].y && point.y <= corners[7].y &&
+           point.z <= corners[0].z && point.z >= corners[7].z;
+}
+
+TEST_F(HillyArea, BlocksFollowEachOtherInBothListsAndEachBoxHoldsItsCellsAndWater) {
+    for (const auto& part : parts) {
+        ASSERT_EQ(part->blocks.size(), 9u);
+        ASSERT_EQ(part->terrainIndices.size(), 20u * 20u * 6u);
+        uint32_t next = 0, nextWater = 0;
+        std::set<uint32_t> cells;
+        for (const TerrainBlock& block : part->blocks) {
+            EXPECT_EQ(block.firstIndex, next);
+            EXPECT_EQ(block.firstWaterIndex, nextWater);
+            next += block.indexCount;
+            nextWater += block.waterIndexCount;
+            for (uint32_t i = block.firstIndex; i < block.firstIndex + block.indexCount; ++i)
+                ASSERT_TRUE(Inside(vertices[part->terrainIndices[i]].position, block.corners))
+                    << "part " << part->column << "," << part->row << " index " << i;
+            for (uint32_t i = block.firstIndex; i < block.firstIndex + block.indexCount; i += 6)
+                cells.insert(part->terrainIndices[i]);
+            // The water lies flat at the water level over the block's own cells.
+            for (uint32_t i = block.firstWaterIndex; i < block.firstWaterIndex + block.waterIndexCount; ++i) {
+                Vector3 point = vertices[part->waterIndices[i]].position;
+                point.y = landscape->WaterLevel();
+                ASSERT_TRUE(Inside(point, block.corners)) << "water index " << i;
+            }
+        }
+        EXPECT_EQ(next, part->terrainIndices.size());
+        EXPECT_EQ(nextWater, part->waterIndices.size());
+        EXPECT_EQ(cells.size(), 20u * 20u); // every cell once
+    }
+    // The edge blocks are 4 cells wide; a box is as low and high as its cells, not the part.
+    EXPECT_EQ(parts[0]->blocks[2].indexCount, 8u * 4u * 6u);
+    EXPECT_EQ(parts[0]->blocks[8].indexCount, 4u * 4u * 6u);
+    EXPECT_GT(parts[4]->blocks[4].corners[0].y, 0.0f);
+    EXPECT_LT(parts[4]->blocks[4].corners[7].y, 16.0f);
+}
+
+// Whether `point` is inside the camera's view: the view test of a box shrunk to the point.
+bool InView(const CCamera& camera, const Vector3& point) {
+    const Vector3 corners[8] = {point, point, point, point, point, point, point, point};
+    return camera.BoxVisible(corners) != 0;
+}
+
+TEST_F(HillyArea, TheViewTestKeepsEveryBlockWithAPointOfItsTrianglesInView) {
+    struct Case {
+        Vector3 eye, target;
+        float fieldOfView;
+    };
+    const Case cases[] = {
+        {{0, 50, -40}, {0, 0, 0}, 0.5236f},   // the game camera's pitch
+        {{30, 50, 40}, {-10, 0, 0}, 0.5236f}, // from the north-east
+        {{-55, 12, -55}, {20, 4, 20}, 0.9f},  // low across the hills, corner to corner
+        {{10, 3, 0}, {-50, 8, 5}, 1.2f},      // among the hills, looking at a slope
+        {{5, 80, 5.5f}, {5, 0, 5}, 0.3f},     // nearly straight down, narrow
+        {{-20, 18, 50}, {-20, 0, -20}, 0.7f}, // along a column of parts
+    };
+    std::vector<Case> views(std::begin(cases), std::end(cases));
+    // Narrow views from all round, low and high, so that many blocks lie on the edge of a view.
+    for (int i = 0; i < 24; ++i) {
+        const float angle = static_cast<float>(i) * 0.2618f, height = i % 2 == 0 ? 6.0f : 30.0f;
+        views.push_back({{70 * std::cos(angle), height, 70 * std::sin(angle)},
+                         {10 * std::sin(angle * 3), 8, 10 * std::cos(angle * 2)},
+                         0.15f});
+    }
+    uint32_t culled = 0;
+    for (const Case& c : views) {
+        CCamera camera;
+        camera.Init(c.eye, c.target, c.fieldOfView, 4.0f / 3.0f, 1.0f, 400.0f);
+        camera.SetView(c.eye, c.target);
+        camera.UpdateView();
+        for (const auto& part : parts) {
+            if (part->UpdateVisibility(camera, {}) == 0) continue;
+            for (const TerrainBlock& block : part->blocks) {
+                culled += block.visible ? 0 : 1;
+                bool seen = false;
+                for (uint32_t i = block.firstIndex; i < block.firstIndex + block.indexCount && !seen; i += 3) {
+                    const Vector3 a = vertices[part->terrainIndices[i]].position,
+                                  b = vertices[part->terrainIndices[i + 1]].position,
+                                  d = vertices[part->terrainIndices[i + 2]].position;
+                    for (const Vector3& p :
+                         {a, b, d, (a + b) * 0.5f, (b + d) * 0.5f, (a + d) * 0.5f, (a + b + d) / 3.0f})
+                        seen = seen || InView(camera, p);
+                }
+                EXPECT_TRUE(!seen || block.visible)
+                    << "eye " << c.eye.x << "," << c.eye.y << "," << c.eye.z << " part " << part->column << ","
+                    << part->row << " block at " << block.corners[0].x << "," << block.corners[0].z;
+            }
+        }
+    }
+    EXPECT_GT(culled, 0u); // the cases do leave blocks out
+}
+
+TEST(TerrainBlockRuns, NeighbouringKeptBlocksDrawAsOneRunAndEmptyBlocksBreakNone) {
+    struct Case {
+        std::vector<uint32_t> counts; // indices per block, in list order
+        std::vector<bool> kept;
+        std::vector<std::pair<uint32_t, uint32_t>> runs;
+    };
+    const Case cases[] = {
+        {{6, 6, 6}, {true, true, true}, {{0, 18}}},
+        {{6, 6, 6}, {false, false, false}, {}},
+        {{6, 6, 6, 6}, {true, false, true, true}, {{0, 6}, {12, 12}}},
+        {{6, 0, 6}, {true, false, true}, {{0, 12}}}, // the empty block between holds nothing to skip
+        {{6, 12, 6}, {false, true, false}, {{6, 12}}},
+        {{0, 0}, {true, true}, {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<TerrainBlock> blocks(c.counts.size());
+        uint32_t first = 0;
+        for (size_t i = 0; i < blocks.size(); ++i) {
+            blocks[i].firstIndex = first;
+            blocks[i].indexCount = c.counts[i];
+            blocks[i].visible = c.kept[i];
+            first += c.counts[i];
+        }
+        std::vector<std::pair<uint32_t, uint32_t>> runs;
+        ForEachBlockRun(
+            blocks, [](const TerrainBlock& b) { return b.visible; },
+            [](const TerrainBlock& b) { return std::make_pair(b.firstIndex, b.indexCount); },
+            [&](uint32_t at, uint32_t count) { runs.emplace_back(at, count); });
+        EXPECT_EQ(runs, c.runs) << "case with " << c.counts.size() << " blocks, first kept " << c.kept[0];
+    }
 }
 
 } // namespace

@@ -1,5 +1,5 @@
-// The draw passes on the null device: one indexed draw per visible part, the triangles counted, the
-// textures chosen by area and by the bump capability, and nothing drawn without an area.
+// The draw passes on the null device: one indexed draw per run of blocks in view, the triangles
+// counted, the textures chosen by area and by the bump capability, and nothing drawn without an area.
 #include "landscape_surroundings.h"
 
 #include "app/globals.h"
@@ -63,27 +63,34 @@ TEST_F(LandscapeDraw, TexturesFollowTheAreaAndTheBumpCapability) {
     EXPECT_EQ(g_Render.Textures().ReferenceCount(colour), 0);
 }
 
-TEST_F(LandscapeDraw, OneDrawPerVisiblePartWithAllItsTriangles) {
+TEST_F(LandscapeDraw, TheBlocksInViewDrawInRunsWithAllTheirTriangles) {
     ASSERT_EQ(g_Landscape.LoadArea(1), 1);
     LookAt({-72, 0, 80}); // Mirror lake: terrain and water
-    uint32_t visible = 0, visibleWithWater = 0, waterTriangles = 0;
+    uint32_t visibleBlocks = 0, terrainTriangles = 0, partTriangles = 0, waterBlocks = 0, waterTriangles = 0;
     for (uint32_t i = 0; i < g_Landscape.InnerPartCount(); ++i) {
         const CLandPart& part = *g_Landscape.InnerPart(i);
         if (part.visible == 0) continue;
-        ++visible;
-        if (!part.waterIndices.empty()) ++visibleWithWater;
-        waterTriangles += static_cast<uint32_t>(part.waterIndices.size() / 3);
+        partTriangles += static_cast<uint32_t>(part.terrainIndices.size() / 3);
+        for (const TerrainBlock& block : part.blocks) {
+            if (!block.visible) continue;
+            ++visibleBlocks;
+            terrainTriangles += block.indexCount / 3;
+            waterBlocks += block.waterIndexCount != 0;
+            waterTriangles += block.waterIndexCount / 3;
+        }
     }
-    ASSERT_GT(visible, 0u);
-    ASSERT_GT(visibleWithWater, 0u);
+    ASSERT_GT(waterBlocks, 0u);
+    // The view leaves out blocks of the visible parts.
+    EXPECT_LT(terrainTriangles, partTriangles);
     gfx::Device& device = *g_Render.GetDevice();
     device.ResetCounters();
     g_Landscape.DrawTerrain(nullptr, MatrixIdentity());
-    EXPECT_EQ(device.Counters().drawCalls, visible);
-    EXPECT_EQ(device.Counters().primitives, uint64_t{visible} * 32 * 32 * 2);
+    // Neighbouring blocks draw together: fewer draws than blocks.
+    EXPECT_LT(device.Counters().drawCalls, visibleBlocks);
+    EXPECT_EQ(device.Counters().primitives, terrainTriangles);
     device.ResetCounters();
     g_Landscape.DrawWater(camera, 12345, {0.3f, 0.3f, 0.3f, 1}, 1.0f);
-    EXPECT_EQ(device.Counters().drawCalls, visibleWithWater);
+    EXPECT_LE(device.Counters().drawCalls, waterBlocks);
     EXPECT_EQ(device.Counters().primitives, waterTriangles);
     // The water pass leaves no texture bound above stage 0, and the stage 0 operations at modulate.
     for (int stage = 1; stage <= 3; ++stage)
@@ -117,10 +124,12 @@ TEST_F(LandscapeDraw, ShadowPassTakesOnlyPartsNearTheFocusThatTheLightSees) {
     g_Landscape.DrawTerrainShadow(LightAbove(0, 0, 200));
     EXPECT_EQ(device.Counters().drawCalls, near);
     EXPECT_EQ(device.GetRenderState(gfx::RS_LIGHTING), 1u);
-    // A light seeing 2 m around the middle of the part north-east of the focus takes that part alone.
+    // A light seeing 2 m around the middle of the part north-east of the focus takes the four blocks
+    // that meet there, two runs of two.
     device.ResetCounters();
     g_Landscape.DrawTerrainShadow(LightAbove(16, 16, 2));
-    EXPECT_EQ(device.Counters().drawCalls, 1u);
+    EXPECT_EQ(device.Counters().drawCalls, 2u);
+    EXPECT_EQ(device.Counters().primitives, 4u * 8u * 8u * 2u);
     // One seeing only ground far from the focus takes none.
     device.ResetCounters();
     g_Landscape.DrawTerrainShadow(LightAbove(140, 140, 2));
