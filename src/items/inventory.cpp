@@ -72,27 +72,15 @@ bool CInventory::Contains(const CItem* item) const {
 }
 
 CItem* CInventory::FindStack(int32_t subKind, int32_t heavy) const {
-    for (int i = 0; i < count_; ++i) {
-        CItem* item = items_[static_cast<size_t>(i)];
-        if (item->IsPotion() && item->subKind == subKind && item->heavy == heavy) return item;
-    }
-    return nullptr;
+    return First([&](const CItem& item) { return item.IsPotion() && item.subKind == subKind && item.heavy == heavy; });
 }
 
 CItem* CInventory::FindWorn(int32_t itemClass) const {
-    for (int i = 0; i < count_; ++i) {
-        CItem* item = items_[static_cast<size_t>(i)];
-        if (item->place == ITEM_PLACE_WORN && item->itemClass == itemClass) return item;
-    }
-    return nullptr;
+    return First([&](const CItem& item) { return item.place == ITEM_PLACE_WORN && item.itemClass == itemClass; });
 }
 
 CItem* CInventory::WornIn(int32_t slot) const {
-    for (int i = 0; i < count_; ++i) {
-        CItem* item = items_[static_cast<size_t>(i)];
-        if (item->place == ITEM_PLACE_WORN && EquipSlotOf(*item) == slot) return item;
-    }
-    return nullptr;
+    return First([&](const CItem& item) { return item.place == ITEM_PLACE_WORN && EquipSlotOf(item) == slot; });
 }
 
 void CInventory::Store(CItem* item) {

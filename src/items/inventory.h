@@ -8,6 +8,7 @@
 
 #include "items/item.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -93,6 +94,12 @@ public:
 private:
     int IndexOf(const CItem* item) const;
     void Store(CItem* item);
+    // The first item of the list that `match` accepts; null when none is.
+    template <typename Match> CItem* First(Match match) const {
+        const auto end = items_.begin() + count_;
+        const auto found = std::find_if(items_.begin(), end, [&match](const CItem* item) { return match(*item); });
+        return found != end ? *found : nullptr;
+    }
 
     std::array<CItem*, kCapacity> items_ = {};
     int count_ = 0;
