@@ -259,13 +259,28 @@ TEST_F(GlDeviceTest, SameStateReusesItsProgram) {
     const uint32_t built = Dev().GeneratedProgramCount();
     for (int i = 0; i < 10; ++i) {
         Dev().SetRenderState(RS_FOGENABLE, i & 1); // values read from the uniform block: no new program
-        Dev().SetRenderState(RS_ALPHATESTENABLE, i & 1);
+        Dev().SetRenderState(RS_ALPHAREF, static_cast<uint32_t>(i * 20));
         DrawScreenQuad(0, 0, 8, 8, 0xffffffffu);
     }
     EXPECT_EQ(Dev().GeneratedProgramCount(), built);
     Dev().SetTextureStageState(0, TSS_COLOROP, TOP_MODULATE);
     DrawScreenQuad(0, 0, 8, 8, 0xffffffffu);
     EXPECT_EQ(Dev().GeneratedProgramCount(), built + 1);
+
+    // The alpha test on and off are a program each (only the one with it may discard); the suite's
+    // device may hold either already, so once both are drawn toggling builds nothing more.
+    for (uint32_t on : {1u, 0u}) {
+        Dev().SetRenderState(RS_ALPHATESTENABLE, on);
+        DrawScreenQuad(0, 0, 8, 8, 0xffffffffu);
+    }
+    const uint32_t both = Dev().GeneratedProgramCount();
+    EXPECT_LE(both, built + 2);
+    for (int i = 0; i < 10; ++i) {
+        Dev().SetRenderState(RS_ALPHATESTENABLE, static_cast<uint32_t>(i & 1));
+        DrawScreenQuad(0, 0, 8, 8, 0xffffffffu);
+    }
+    EXPECT_EQ(Dev().GeneratedProgramCount(), both);
+    Dev().SetRenderState(RS_ALPHATESTENABLE, 0);
 }
 
 namespace {

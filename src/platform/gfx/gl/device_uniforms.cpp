@@ -60,9 +60,14 @@ const char* const kFragmentPrelude =
     "    if (f == 7) return a >= r;\n"
     "    return true;\n"
     "}\n"
-    // Fog (colour only; alpha stays) and the alpha test, the last step of every program.
-    "vec4 ekFinishColour(vec4 c, float fog) {\n"
+    // Fog (colour only; alpha stays), then the alpha test: the last step of every program (those
+    // made for the alpha test off take the fog alone).
+    "vec4 ekApplyFog(vec4 c, float fog) {\n"
     "    if (ekFog.x > 0.5) c.rgb = mix(ekFogColour.rgb, c.rgb, fog);\n"
+    "    return c;\n"
+    "}\n"
+    "vec4 ekFinishColour(vec4 c, float fog) {\n"
+    "    c = ekApplyFog(c, fog);\n"
     "    if (ekAlphaTest.x > 0.5 && !ekAlphaPasses(c.a)) discard;\n"
     "    return c;\n"
     "}\n";

@@ -84,6 +84,7 @@ FfKey BuildFfKey(const uint32_t* rs, const uint32_t* const* ts, uint32_t fvf, ui
         key.specular = rs[RS_SPECULARENABLE] != 0 && HasSpecular(fvf) ? 1 : 0;
     }
     key.flat = rs[RS_SHADEMODE] == SHADE_FLAT ? 1 : 0;
+    key.alphaTest = rs[RS_ALPHATESTENABLE] != 0 ? 1 : 0;
     int count = 0;
     for (; count < kMaxTextureStages; ++count) {
         const uint32_t* s = ts[count];
@@ -394,8 +395,9 @@ std::string FfFragmentSource(const FfKey& key) {
         s += "    }\n";
     }
     if (key.specular) s += "    current.rgb = clamp(current.rgb + vSpecular.rgb, 0.0, 1.0);\n";
-    s += "    ekFragColour = ekFinishColour(current, vFog);\n"
-         "}\n";
+    s += key.alphaTest ? "    ekFragColour = ekFinishColour(current, vFog);\n"
+                       : "    ekFragColour = ekApplyFog(current, vFog);\n";
+    s += "}\n";
     return s;
 }
 

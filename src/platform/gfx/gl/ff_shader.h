@@ -37,11 +37,15 @@ struct FfKey {
     // With lighting: the LightType of each enabled light in the order of the uniform block, two bits
     // each from bit 0 (0 ends the list).
     uint16_t lightTypes = 0;
+    // 1: the alpha test is on and the program may discard. Without it the program never discards,
+    // so the software renderer can test depth before it shades.
+    uint8_t alphaTest = 0;
+    uint8_t pad[3] = {};
     FfStageKey stages[kMaxTextureStages];
 
     bool operator==(const FfKey& other) const { return std::memcmp(this, &other, sizeof(FfKey)) == 0; }
 };
-static_assert(sizeof(FfKey) == 16 + sizeof(FfStageKey) * kMaxTextureStages, "FfKey must have no hidden padding");
+static_assert(sizeof(FfKey) == 20 + sizeof(FfStageKey) * kMaxTextureStages, "FfKey must have no hidden padding");
 
 struct FfKeyHash {
     size_t operator()(const FfKey& key) const;
