@@ -72,14 +72,17 @@ void CGameSession::DrawShadowLayers() {
     device.SetDepthStencilSurface(g_Render.ShadowDepthSurface());
     // After the target: setting a target resets the viewport to the whole target.
     lightCamera.SetViewport(0.0f, 0.0f, side, side);
-    device.Clear(gfx::CLEAR_ZBUFFER, 0, 1.0f, 0);
+    // White is no shadow: the terrain's colour there. So the terrain need only give its depth, which
+    // the software renderer draws without running a program per texel.
+    device.Clear(gfx::CLEAR_TARGET | gfx::CLEAR_ZBUFFER, 0xFFFFFFFFu, 1.0f, 0);
 
     // Everything drawn here takes its colour from the texture factor.
     g_Render.SetColorOp(0, gfx::TOP_SELECTARG1, gfx::TA_TFACTOR, gfx::TA_CURRENT, gfx::TA_TEMP, gfx::TA_CURRENT);
     g_Render.SetShadowPassRunning(1);
 
-    device.SetRenderState(gfx::RS_TEXTUREFACTOR, 0xFFFFFFFFu);
+    device.SetRenderState(gfx::RS_COLORWRITEENABLE, 0);
     g_Landscape.DrawTerrainShadow(lightCamera);
+    device.SetRenderState(gfx::RS_COLORWRITEENABLE, gfx::COLORWRITE_ALL);
 
     device.SetRenderState(gfx::RS_TEXTUREFACTOR, grey);
     g_Landscape.DrawTreeTrunks(&lightCamera);

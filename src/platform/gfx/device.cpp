@@ -108,6 +108,7 @@ void Device::ResetStates() {
     rs[RS_SHADEMODE] = SHADE_GOURAUD;
     rs[RS_DITHERENABLE] = 0;
     rs[RS_LASTPIXEL] = 1;
+    rs[RS_COLORWRITEENABLE] = COLORWRITE_ALL;
 
     for (int stage = 0; stage < kMaxTextureStages; ++stage) {
         uint32_t* ts = state_.stages[stage].values;

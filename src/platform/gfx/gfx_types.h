@@ -50,6 +50,7 @@ enum RenderState : uint32_t {
     RS_SHADEMODE,              // Shade
     RS_DITHERENABLE,           // accepted, no effect
     RS_LASTPIXEL,              // accepted, no effect
+    RS_COLORWRITEENABLE,       // ColourWrite bits: the channels a draw writes (Clear writes all)
     RS_COUNT
 };
 
@@ -81,6 +82,13 @@ enum Blend : uint32_t {
 // counter-clockwise ones, the winding of the game's quads and fans).
 enum Cull : uint32_t { CULL_NONE = 1, CULL_CW = 2, CULL_CCW = 3 };
 enum Fill : uint32_t { FILL_POINT = 1, FILL_WIREFRAME = 2, FILL_SOLID = 3 };
+enum ColourWrite : uint32_t {
+    COLORWRITE_RED = 1,
+    COLORWRITE_GREEN = 2,
+    COLORWRITE_BLUE = 4,
+    COLORWRITE_ALPHA = 8,
+    COLORWRITE_ALL = 15
+};
 enum Shade : uint32_t { SHADE_FLAT = 1, SHADE_GOURAUD = 2 };
 enum FogMode : uint32_t { FOG_NONE = 0, FOG_LINEAR = 3 };
 enum MaterialSource : uint32_t { MCS_MATERIAL = 0, MCS_COLOR1 = 1, MCS_COLOR2 = 2 };

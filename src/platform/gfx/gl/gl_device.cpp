@@ -325,6 +325,13 @@ void GlDevice::BindTargets() {
     targetsDirty_ = false;
 }
 
+void GlDevice::ApplyColourMask(uint32_t channels) {
+    glColorMask((channels & COLORWRITE_RED) != 0 ? GL_TRUE : GL_FALSE,
+                (channels & COLORWRITE_GREEN) != 0 ? GL_TRUE : GL_FALSE,
+                (channels & COLORWRITE_BLUE) != 0 ? GL_TRUE : GL_FALSE,
+                (channels & COLORWRITE_ALPHA) != 0 ? GL_TRUE : GL_FALSE);
+}
+
 void GlDevice::ApplyRasterState() {
     const State& st = CurrentState();
     const uint32_t* rs = st.render;
@@ -357,6 +364,7 @@ void GlDevice::ApplyRasterState() {
                                                               : GL_FILL;
         glPolygonMode(GL_FRONT_AND_BACK, mode);
     }
+    if (all || rs[RS_COLORWRITEENABLE] != done[RS_COLORWRITEENABLE]) ApplyColourMask(rs[RS_COLORWRITEENABLE]);
     std::memcpy(done, rs, sizeof(applied_.render));
     const Viewport& vp = st.viewport;
     if (all || std::memcmp(&vp, &applied_.viewport, sizeof(Viewport)) != 0) {
@@ -701,6 +709,7 @@ void GlDevice::Clear(uint32_t clearFlags, uint32_t argb, float z, uint32_t stenc
     const Viewport& vp = st.viewport;
     GLbitfield bits = 0;
     if (clearFlags & CLEAR_TARGET) {
+        ApplyColourMask(COLORWRITE_ALL);
         float c[4];
         ArgbToFloats(argb, c);
         glClearColor(c[0], c[1], c[2], c[3]);
@@ -718,9 +727,10 @@ void GlDevice::Clear(uint32_t clearFlags, uint32_t argb, float z, uint32_t stenc
               static_cast<GLsizei>(vp.height));
     glClear(bits);
     glDisable(GL_SCISSOR_TEST);
-    // Put the depth mask back as the last draw left it (before the first draw the next one sets all).
+    // Put the masks back as the last draw left them (before the first draw the next one sets all).
     if ((bits & GL_DEPTH_BUFFER_BIT) && applied_.valid)
         glDepthMask(applied_.render[RS_ZWRITEENABLE] != 0 ? GL_TRUE : GL_FALSE);
+    if ((bits & GL_COLOR_BUFFER_BIT) && applied_.valid) ApplyColourMask(applied_.render[RS_COLORWRITEENABLE]);
 }
 
 Result GlDevice::Present() {

@@ -56,6 +56,7 @@ private:
 
     void BindTargets();
     void ApplyRasterState();
+    static void ApplyColourMask(uint32_t channels);
     void ApplyTextures();
     void UpdateDeviceBlock();
     void UpdateConstantBlock();
