@@ -1,10 +1,12 @@
 // Rasterisation mapped onto GL as Direct3D does it: clears, blending, winding and culling,
-// depth, pixel centres of pretransformed vertices, render-target orientation.
+// depth, pixel centres of pretransformed vertices, render-target orientation, the scissor test and
+// rectangle copies.
 #include "gl_fixture.h"
 
 #include "math/matrix.h"
 
 #include <cstring>
+#include <utility>
 
 using namespace gfx;
 
@@ -272,4 +274,99 @@ TEST_F(GlDeviceTest, ResetResizesTheBackBuffer) {
     params.backBufferWidth = kWidth;
     params.backBufferHeight = kHeight;
     ASSERT_EQ(Dev().Reset(params), Result::Ok);
+}
+
+// With the scissor test on, draws and clears change only the scissor rectangle (of the viewport),
+// copies ignore it, and a new render target puts the rectangle back to the whole target.
+TEST_F(GlDeviceTest, ScissorTestLimitsDrawsAndClearsButNotCopies) {
+    UseDiffuseOnly();
+    Dev().SetRenderState(RS_SCISSORTESTENABLE, 1);
+    Dev().SetScissorRect({8, 4, 24, 12});
+    DrawScreenQuad(-0.5f, -0.5f, kWidth - 0.5f, kHeight - 0.5f, 0xffff0000u);
+    Dev().SetScissorRect({30, 20, 40, 30});
+    Dev().SetViewport({34, 0, 30, kHeight, 0.0f, 1.0f});
+    Dev().Clear(CLEAR_TARGET, 0xff00ff00u, 1.0f, 0);
+    const std::vector<uint32_t> pixels = Pixels();
+    const auto at = [&](uint32_t x, uint32_t y) { return pixels[y * kWidth + x]; };
+    EXPECT_TRUE(RgbNear(at(8, 4), 0xff0000, 0));
+    EXPECT_TRUE(RgbNear(at(23, 11), 0xff0000, 0));
+    for (const auto& [x, y] : {std::pair{7u, 4u}, {8u, 3u}, {24u, 11u}, {23u, 12u}})
+        EXPECT_TRUE(RgbNear(at(x, y), 0, 0)) << x << "," << y;
+    // The clear: where viewport (x from 34) and scissor rectangle (x below 40, y 20..29) meet.
+    EXPECT_TRUE(RgbNear(at(34, 20), 0x00ff00, 0));
+    EXPECT_TRUE(RgbNear(at(39, 29), 0x00ff00, 0));
+    for (const auto& [x, y] : {std::pair{33u, 20u}, {40u, 20u}, {34u, 19u}, {34u, 30u}})
+        EXPECT_TRUE(RgbNear(at(x, y), 0, 0)) << x << "," << y;
+
+    std::unique_ptr<Texture> target = Dev().CreateTexture(kWidth, kHeight, 1, USAGE_RENDERTARGET, FMT_X8R8G8B8);
+    ASSERT_NE(target, nullptr);
+    ASSERT_TRUE(Dev().StretchRect(Dev().GetBackBuffer(), nullptr, target->SurfaceLevel(0), nullptr, TEXF_POINT));
+    std::vector<uint32_t> copied;
+    ASSERT_TRUE(Dev().ReadSurface(target->SurfaceLevel(0), copied));
+    EXPECT_EQ(copied, pixels);
+
+    Surface* backBuffer = Dev().GetRenderTarget(0);
+    ASSERT_TRUE(Dev().SetRenderTarget(0, target->SurfaceLevel(0)));
+    const Rect whole{0, 0, static_cast<int32_t>(kWidth), static_cast<int32_t>(kHeight)};
+    EXPECT_EQ(Dev().GetScissorRect(), whole);
+    ASSERT_TRUE(Dev().SetRenderTarget(0, backBuffer));
+}
+
+// Copies of rectangles give the texels a copy of the whole gives there: the same size with the
+// point filter, and halved with the linear filter when the source rectangle starts and ends on
+// even texels (each target texel the mean of its own 2 x 2 source texels).
+TEST_F(GlDeviceTest, RectangleCopiesMatchWholeCopiesTexelForTexel) {
+    constexpr uint32_t kSide = 32;
+    std::unique_ptr<Texture> pattern = Dev().CreateTexture(kSide, kSide, 1, USAGE_NONE, FMT_A8R8G8B8);
+    const LockedRect locked = pattern->LockRect(0, LOCK_NONE);
+    for (uint32_t y = 0; y < kSide; ++y)
+        for (uint32_t x = 0; x < kSide; ++x) {
+            const uint32_t texel =
+                0xff000000u | ((x * 37 + y * 11) % 256) << 16 | ((x * y * 7) % 256) << 8 | (x ^ y) * 8;
+            std::memcpy(static_cast<uint8_t*>(locked.bits) + y * static_cast<uint32_t>(locked.pitch) + x * 4, &texel,
+                        4);
+        }
+    pattern->UnlockRect(0);
+    std::unique_ptr<Texture> source = Dev().CreateTexture(kSide, kSide, 1, USAGE_RENDERTARGET, FMT_R5G6B5);
+    ASSERT_NE(source, nullptr);
+    Surface* backBuffer = Dev().GetRenderTarget(0);
+    Surface* depth = Dev().GetDepthStencilSurface();
+    ASSERT_TRUE(Dev().SetRenderTarget(0, source->SurfaceLevel(0)));
+    Dev().SetDepthStencilSurface(nullptr);
+    UseTextureOnly(Dev(), pattern.get(), TEXF_POINT);
+    DrawScreenQuad(-0.5f, -0.5f, kSide - 0.5f, kSide - 0.5f, 0xffffffffu);
+    ASSERT_TRUE(Dev().SetRenderTarget(0, backBuffer));
+    Dev().SetDepthStencilSurface(depth);
+
+    struct Case {
+        const char* name;
+        uint32_t targetSide;
+        TextureFilter filter;
+        Rect sourceRect, targetRect;
+    };
+    const Case cases[] = {
+        {"same size", kSide, TEXF_POINT, {5, 3, 19, 30}, {5, 3, 19, 30}},
+        {"halved", kSide / 2, TEXF_LINEAR, {6, 2, 20, 30}, {3, 1, 10, 15}},
+        {"halved at the far corner", kSide / 2, TEXF_LINEAR, {20, 24, 32, 32}, {10, 12, 16, 16}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<Texture> whole =
+            Dev().CreateTexture(c.targetSide, c.targetSide, 1, USAGE_RENDERTARGET, FMT_R5G6B5);
+        std::unique_ptr<Texture> part =
+            Dev().CreateTexture(c.targetSide, c.targetSide, 1, USAGE_RENDERTARGET, FMT_R5G6B5);
+        ASSERT_TRUE(Dev().StretchRect(source->SurfaceLevel(0), nullptr, whole->SurfaceLevel(0), nullptr, c.filter));
+        ASSERT_TRUE(
+            Dev().StretchRect(source->SurfaceLevel(0), &c.sourceRect, part->SurfaceLevel(0), &c.targetRect, c.filter));
+        std::vector<uint32_t> wholeTexels, partTexels;
+        ASSERT_TRUE(Dev().ReadSurface(whole->SurfaceLevel(0), wholeTexels));
+        ASSERT_TRUE(Dev().ReadSurface(part->SurfaceLevel(0), partTexels));
+        int differing = 0;
+        for (int32_t y = c.targetRect.top; y < c.targetRect.bottom; ++y)
+            for (int32_t x = c.targetRect.left; x < c.targetRect.right; ++x) {
+                const size_t i = static_cast<size_t>(y) * c.targetSide + static_cast<size_t>(x);
+                differing += wholeTexels[i] != partTexels[i];
+            }
+        EXPECT_EQ(differing, 0);
+    }
 }

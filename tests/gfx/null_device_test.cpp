@@ -77,6 +77,8 @@ TEST(NullDeviceTest, RecordsDrawsAndRefusesBadOnes) {
     const Vertex quad[4] = {};
     device.SetFVF(FVF_SCREEN);
     device.DrawPrimitiveUP(PT_TRIANGLESTRIP, 2, quad, sizeof(Vertex));
+    device.SetRenderState(RS_SCISSORTESTENABLE, 1);
+    device.SetScissorRect({2, 3, 40, 50});
     device.DrawPrimitiveUP(PT_TRIANGLESTRIP, 2, quad, 12);             // stride below the vertex size
     device.DrawPrimitiveUP(PT_TRIANGLESTRIP, 0, quad, sizeof(Vertex)); // nothing to draw
     std::unique_ptr<VertexBuffer> vb = device.CreateVertexBuffer(sizeof quad, USAGE_WRITEONLY, FVF_SCREEN);
@@ -89,6 +91,8 @@ TEST(NullDeviceTest, RecordsDrawsAndRefusesBadOnes) {
     EXPECT_EQ(device.Draws()[0].primitiveCount, 2u);
     EXPECT_TRUE(device.Draws()[0].userPointer);
     EXPECT_FALSE(device.Draws()[1].userPointer);
+    EXPECT_FALSE(device.Draws()[0].scissor.has_value());
+    EXPECT_EQ(device.Draws()[1].scissor, (Rect{2, 3, 40, 50}));
     EXPECT_EQ(device.Counters().drawCalls, 2u);
     EXPECT_EQ(device.Counters().primitives, 3u);
 }

@@ -109,6 +109,7 @@ void Device::ResetStates() {
     rs[RS_DITHERENABLE] = 0;
     rs[RS_LASTPIXEL] = 1;
     rs[RS_COLORWRITEENABLE] = COLORWRITE_ALL;
+    rs[RS_SCISSORTESTENABLE] = 0;
 
     for (int stage = 0; stage < kMaxTextureStages; ++stage) {
         uint32_t* ts = state_.stages[stage].values;
@@ -137,6 +138,7 @@ void Device::ResetStates() {
     } else {
         state_.viewport = {0, 0, params_.backBufferWidth, params_.backBufferHeight, 0.0f, 1.0f};
     }
+    state_.scissor = {0, 0, static_cast<int32_t>(state_.viewport.width), static_cast<int32_t>(state_.viewport.height)};
 }
 
 void Device::SetRenderState(RenderState state, uint32_t value) {
@@ -243,6 +245,14 @@ const Viewport& Device::GetViewport() const {
     return state_.viewport;
 }
 
+void Device::SetScissorRect(const Rect& rect) {
+    state_.scissor = rect;
+}
+
+const Rect& Device::GetScissorRect() const {
+    return state_.scissor;
+}
+
 void Device::SetTexture(int stage, Texture* texture) {
     ++counters_.textureSets;
     if (ValidStage(stage)) state_.textures[stage] = texture;
@@ -298,6 +308,7 @@ bool Device::SetRenderTarget(uint32_t index, Surface* target) {
     if (index >= kMaxRenderTargets || target == nullptr || !CanRenderTo(target)) return false;
     state_.renderTarget = target;
     state_.viewport = {0, 0, target->Width(), target->Height(), 0.0f, 1.0f};
+    state_.scissor = {0, 0, static_cast<int32_t>(target->Width()), static_cast<int32_t>(target->Height())};
     OnTargetsChanged();
     return true;
 }

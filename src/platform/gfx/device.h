@@ -107,6 +107,10 @@ public:
     // The viewport follows the render target: SetRenderTarget resets it to the whole target.
     void SetViewport(const Viewport& viewport);
     const Viewport& GetViewport() const;
+    // Where draws and clears may write while RS_SCISSORTESTENABLE is 1 (copies ignore it). Like the
+    // viewport it follows the render target: SetRenderTarget resets it to the whole target.
+    void SetScissorRect(const Rect& rect);
+    const Rect& GetScissorRect() const;
 
     // nullptr unbinds; an unbound stage samples opaque white.
     void SetTexture(int stage, Texture* texture);
@@ -155,14 +159,15 @@ public:
     virtual Surface* GetBackBuffer() = 0;
     virtual Surface* GetDefaultDepthSurface() = 0;
     // Index 0 only. Returns false, changing nothing, for nullptr, a depth surface or a surface that
-    // is not a colour target of this device (a level of an ordinary texture). Sets the viewport to
-    // the whole target.
+    // is not a colour target of this device (a level of an ordinary texture). Sets the viewport and
+    // the scissor rectangle to the whole target.
     bool SetRenderTarget(uint32_t index, Surface* target);
     Surface* GetRenderTarget(uint32_t index) const;
     // nullptr draws without a depth buffer; a colour surface is ignored.
     void SetDepthStencilSurface(Surface* surface);
     Surface* GetDepthStencilSurface() const;
-    // Copies (and scales) between colour surfaces; a null rectangle is the whole surface.
+    // Copies (and scales) between colour surfaces; a null rectangle is the whole surface. The
+    // scissor test does not apply.
     virtual bool StretchRect(Surface* source, const Rect* sourceRect, Surface* target, const Rect* targetRect,
                              TextureFilter filter) = 0;
     // The pixels of a colour surface as 0xAARRGGBB, top row first (the player's view of the back
@@ -170,7 +175,8 @@ public:
     virtual bool ReadSurface(Surface* surface, std::vector<uint32_t>& argb) = 0;
 
     // ---- Frame ----
-    // Clears the viewport rectangle of the current target and depth surface.
+    // Clears the viewport rectangle of the current target and depth surface (with the scissor test
+    // on, only where it meets the scissor rectangle).
     virtual void Clear(uint32_t clearFlags, uint32_t argb, float z, uint32_t stencil) = 0;
     void BeginScene();
     void EndScene();
@@ -243,6 +249,7 @@ protected:
         bool lightEnabled[kMaxLights] = {};
         Material material;
         Viewport viewport;
+        Rect scissor;
         Texture* textures[kMaxTextureStages] = {};
         uint32_t fvf = 0;
         VertexBuffer* stream = nullptr;

@@ -51,6 +51,7 @@ enum RenderState : uint32_t {
     RS_DITHERENABLE,           // accepted, no effect
     RS_LASTPIXEL,              // accepted, no effect
     RS_COLORWRITEENABLE,       // ColourWrite bits: the channels a draw writes (Clear writes all)
+    RS_SCISSORTESTENABLE,      // 0/1: draws and clears touch only the scissor rectangle
     RS_COUNT
 };
 
@@ -318,6 +319,7 @@ struct Viewport {
 
 struct Rect {
     int32_t left = 0, top = 0, right = 0, bottom = 0; // right and bottom exclusive
+    constexpr bool operator==(const Rect&) const = default;
 };
 
 // ---- Buffers, locks, clears, results -----------------------------------------------------------

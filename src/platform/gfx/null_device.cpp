@@ -87,6 +87,7 @@ void NullDevice::SubmitDraw(const DrawCall& call) {
     record.userPointer = call.userVertices != nullptr;
     if (const EffectCore* effect = ActiveEffect()) record.technique = effect->CurrentTechnique();
     record.stage0 = GetTexture(0);
+    if (GetRenderState(RS_SCISSORTESTENABLE) != 0) record.scissor = GetScissorRect();
     draws_.push_back(std::move(record));
 }
 

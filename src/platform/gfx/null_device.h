@@ -5,6 +5,7 @@
 
 #include "platform/gfx/device.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@ struct DrawRecord {
     bool userPointer = false;
     std::string technique; // "" for the fixed-function pipeline
     Texture* stage0 = nullptr;
+    // The scissor rectangle the draw was limited to; absent while the scissor test was off.
+    std::optional<Rect> scissor;
 };
 
 class NullDevice final : public Device {

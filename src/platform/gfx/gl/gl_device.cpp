@@ -5,6 +5,7 @@
 #include "platform/window/sdl_window.h"
 #include "platform/window/video.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -373,7 +374,21 @@ void GlDevice::ApplyRasterState() {
         glDepthRange(vp.minZ, vp.maxZ);
         applied_.viewport = vp;
     }
+    ApplyScissor(rs[RS_SCISSORTESTENABLE] != 0, st.scissor);
     applied_.valid = true;
+}
+
+void GlDevice::ApplyScissor(bool enable, const Rect& rect) {
+    if (!applied_.scissorTestKnown || enable != applied_.scissorTest) {
+        enable ? glEnable(GL_SCISSOR_TEST) : glDisable(GL_SCISSOR_TEST);
+        applied_.scissorTest = enable;
+        applied_.scissorTestKnown = true;
+    }
+    if (!enable || (applied_.scissorRectKnown && rect == applied_.scissor)) return;
+    // Targets hold their top row first, so the rectangle goes across as it is.
+    glScissor(rect.left, rect.top, std::max(rect.right - rect.left, 0), std::max(rect.bottom - rect.top, 0));
+    applied_.scissor = rect;
+    applied_.scissorRectKnown = true;
 }
 
 void GlDevice::ApplyTextures() {
@@ -680,6 +695,7 @@ bool GlDevice::StretchRect(Surface* source, const Rect* sourceRect, Surface* tar
     const GLuint draw = to->ReadFramebuffer();
     glBindFramebuffer(GL_READ_FRAMEBUFFER, read);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, draw);
+    ApplyScissor(false, {});
     // Both sides hold their top row first, so the rectangles go across as they are.
     glBlitFramebuffer(s.left, s.top, s.right, s.bottom, d.left, d.top, d.right, d.bottom, GL_COLOR_BUFFER_BIT,
                       filter == TEXF_LINEAR ? GL_LINEAR : GL_NEAREST);
@@ -721,12 +737,17 @@ void GlDevice::Clear(uint32_t clearFlags, uint32_t argb, float z, uint32_t stenc
         bits |= GL_DEPTH_BUFFER_BIT;
     }
     if (bits == 0) return;
-    // Only the viewport's rectangle is cleared.
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(static_cast<GLint>(vp.x), static_cast<GLint>(vp.y), static_cast<GLsizei>(vp.width),
-              static_cast<GLsizei>(vp.height));
+    // Only the viewport's rectangle is cleared, and of it only what the scissor test lets through.
+    Rect rect{static_cast<int32_t>(vp.x), static_cast<int32_t>(vp.y), static_cast<int32_t>(vp.x + vp.width),
+              static_cast<int32_t>(vp.y + vp.height)};
+    if (st.render[RS_SCISSORTESTENABLE] != 0) {
+        rect.left = std::max(rect.left, st.scissor.left);
+        rect.top = std::max(rect.top, st.scissor.top);
+        rect.right = std::min(rect.right, st.scissor.right);
+        rect.bottom = std::min(rect.bottom, st.scissor.bottom);
+    }
+    ApplyScissor(true, rect);
     glClear(bits);
-    glDisable(GL_SCISSOR_TEST);
     // Put the masks back as the last draw left them (before the first draw the next one sets all).
     if ((bits & GL_DEPTH_BUFFER_BIT) && applied_.valid)
         glDepthMask(applied_.render[RS_ZWRITEENABLE] != 0 ? GL_TRUE : GL_FALSE);
@@ -740,6 +761,7 @@ Result GlDevice::Present() {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, backBuffer_->ReadFramebuffer());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     const auto w = static_cast<GLint>(backBuffer_->Width()), h = static_cast<GLint>(backBuffer_->Height());
+    ApplyScissor(false, {});
     // The back buffer holds its top row first; the window wants it last.
     glBlitFramebuffer(0, 0, w, h, 0, height, width, 0, GL_COLOR_BUFFER_BIT,
                       width == w && height == h ? GL_NEAREST : GL_LINEAR);

@@ -57,6 +57,8 @@ private:
     void BindTargets();
     void ApplyRasterState();
     static void ApplyColourMask(uint32_t channels);
+    // GL's scissor test as the next draw, clear or copy needs it (copies need it off).
+    void ApplyScissor(bool enable, const Rect& rect);
     void ApplyTextures();
     void UpdateDeviceBlock();
     void UpdateConstantBlock();
@@ -98,6 +100,9 @@ private:
         bool samplerMipmapped[kMaxTextureStages] = {}; // whether the filter was set for a mip chain
         GLuint textures[kMaxTextureStages] = {};
         Viewport viewport{};
+        bool scissorTestKnown = false, scissorTest = false;
+        bool scissorRectKnown = false;
+        Rect scissor{};
         bool depthTest = false;
         GLuint vertexBuffer = 0;
         uint32_t fvf = 0, stride = 0, offset = 0;
