@@ -10,7 +10,12 @@
 #include "creatures/hero_statistics.h"
 #include "platform/gfx/device.h"
 #include "render/d3d_render.h"
+#include "render/mesh_container.h"
 #include "world/landscape.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
 
 CAliveObject* g_Hero = nullptr;
 HeroStatistics g_HeroStatistics;
@@ -136,13 +141,65 @@ uint64_t CAliveObjectManager::ShadowSignature() const {
         for (size_t i = 0; i < size; ++i)
             hash = (hash ^ bytes[i]) * 1099511628211ull;
     };
+    const auto mixMesh = [&mix](const CMeshObject& object) {
+        mix(&object.mesh, sizeof object.mesh);
+        mix(&object.worldMatrix, sizeof object.worldMatrix);
+        mix(&object.scale, sizeof object.scale);
+        mix(&object.currentFrame, sizeof object.currentFrame);
+    };
     for (int i = 0; i < count_; ++i) {
         const CAliveObject& c = *creatures_[static_cast<size_t>(i)];
         if (c.visible == 0 || c.mesh == nullptr) continue;
-        mix(&c.worldMatrix, sizeof c.worldMatrix);
-        mix(&c.currentFrame, sizeof c.currentFrame);
+        mixMesh(c);
+        if (c.IsHero()) ForEachWornMesh(c, mixMesh);
     }
     return hash;
+}
+
+void CAliveObjectManager::ClipBounds::Add(float x, float y) {
+    // A point of no place (a damaged mesh) may be drawn anywhere.
+    if (std::isnan(x) || std::isnan(y)) {
+        constexpr float kEverywhere = std::numeric_limits<float>::infinity();
+        Add(-kEverywhere, -kEverywhere);
+        Add(kEverywhere, kEverywhere);
+        return;
+    }
+    if (Empty()) {
+        minX = maxX = x;
+        minY = maxY = y;
+        return;
+    }
+    minX = std::min(minX, x);
+    maxX = std::max(maxX, x);
+    minY = std::min(minY, y);
+    maxY = std::max(maxY, y);
+}
+
+CAliveObjectManager::ClipBounds CAliveObjectManager::DrawnBounds(const Matrix& viewProjection) const {
+    ClipBounds bounds;
+    // The corners of the frame's box as DrawFixed places the mesh; an orthographic projection keeps
+    // every vertex inside their rectangle.
+    const auto addMesh = [&](const CMeshObject& object) {
+        const MeshRecord* mesh = object.mesh;
+        if (mesh == nullptr || object.currentFrame < 0 || object.currentFrame >= mesh->frameCount) return;
+        const MeshFrame& frame = mesh->frames[static_cast<size_t>(object.currentFrame)];
+        const Matrix toClip =
+            MatrixScaling(object.scale.x, object.scale.y, object.scale.z) * object.worldMatrix * viewProjection;
+        for (int corner = 0; corner < 8; ++corner) {
+            const Vector3 local{corner & 1 ? frame.boxMax.x : frame.boxMin.x,
+                                corner & 2 ? frame.boxMax.y : frame.boxMin.y,
+                                corner & 4 ? frame.boxMax.z : frame.boxMin.z};
+            const Vector3 clip = TransformCoord(local, toClip);
+            bounds.Add(clip.x, clip.y);
+        }
+    };
+    for (int i = 0; i < count_; ++i) {
+        const CAliveObject& c = *creatures_[static_cast<size_t>(i)];
+        if (c.visible == 0 || c.mesh == nullptr) continue;
+        addMesh(c);
+        if (c.IsHero()) ForEachWornMesh(c, addMesh);
+    }
+    return bounds;
 }
 
 CAliveObject* CAliveObjectManager::At(int index) const {

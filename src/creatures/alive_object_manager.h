@@ -14,6 +14,7 @@
 #pragma once
 
 #include "creatures/spawn_points.h"
+#include "math/matrix.h"
 #include "math/vector.h"
 #include "world/world_queries.h"
 
@@ -77,9 +78,19 @@ public:
     // lighting off, otherwise on.
     void Draw(bool shadowPass);
 
-    // Changes whenever a visible creature moves, turns or shows another frame: the shadow layers
-    // they are drawn into are kept while it stays the same.
+    // Changes whenever a visible creature moves, turns or shows another frame, or the hero wears
+    // another mesh: the shadow layers they are drawn into are kept while it stays the same.
     uint64_t ShadowSignature() const;
+
+    // A rectangle of clip space (x and y, -1 .. 1 across the target); empty while min is above max.
+    struct ClipBounds {
+        float minX = 1.0f, minY = 1.0f, maxX = -1.0f, maxY = -1.0f;
+        bool Empty() const { return !(minX <= maxX && minY <= maxY); }
+        void Add(float x, float y);
+    };
+    // What Draw covers seen through `viewProjection` (an orthographic camera): the box of each drawn
+    // creature's current frame and of the hero's worn meshes. Empty when nothing is drawn.
+    ClipBounds DrawnBounds(const Matrix& viewProjection) const;
 
     int Count() const { return count_; }
     // The creature in list slot `index`, or null outside 0 .. Count() - 1.

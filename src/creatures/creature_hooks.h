@@ -10,12 +10,14 @@
 #include "math/vector.h"
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 
 class CAliveObject;
 class CEffectComponent;
 class CGameSound;
+class CMeshObject;
 
 // ---- Effect attachments (creature_effects.cpp) ----
 // The flame or collision-model attachment of an effect-list entry, made from its parameter lines;
@@ -81,6 +83,8 @@ void ReleaseInventory(CAliveObject& creature);
 // Worn items with a mesh follow the hero's matrix and frame; Draw draws them after the hero.
 void UpdateWornItems(CAliveObject& hero);
 void DrawWornItems(CAliveObject& hero, bool shadowPass);
+// Each worn item DrawWornItems draws with a mesh of its own (the rest repaint the hero's mesh).
+void ForEachWornMesh(const CAliveObject& hero, const std::function<void(const CMeshObject&)>& visit);
 
 // ---- Lights (creature_lights.cpp) ----
 // The creature's own light list for its centre, and setting it on the device before a draw.

@@ -58,6 +58,14 @@ void UpdateWornItems(CAliveObject& hero) {
     }
 }
 
+void ForEachWornMesh(const CAliveObject& hero, const std::function<void(const CMeshObject&)>& visit) {
+    const CInventory& inventory = hero.inventory;
+    for (int i = 0; i < inventory.Count(); ++i) {
+        const CItem& item = *inventory.ItemAt(i);
+        if (item.place == ITEM_PLACE_WORN && item.mesh != nullptr) visit(item);
+    }
+}
+
 void DrawWornItems(CAliveObject& hero, bool shadowPass) {
     gfx::Device* device = g_Render.GetDevice();
     if (device == nullptr) return;

@@ -213,6 +213,14 @@ bool CMeshContainer::Fill(MeshRecord& record) {
         const auto source = file.Frame(f);
         for (uint32_t v = 0; v < file.vertexCount; ++v)
             ConvertMeshVertex(record.kind, source[v], frame.vertices.data() + size_t{v} * stride);
+        if (file.vertexCount > 0) frame.boxMin = frame.boxMax = source[0].position;
+        for (const MeshFileVertex& vertex : source) {
+            const Vector3& p = vertex.position;
+            frame.boxMin = {std::min(frame.boxMin.x, p.x), std::min(frame.boxMin.y, p.y),
+                            std::min(frame.boxMin.z, p.z)};
+            frame.boxMax = {std::max(frame.boxMax.x, p.x), std::max(frame.boxMax.y, p.y),
+                            std::max(frame.boxMax.z, p.z)};
+        }
     }
     return true;
 }

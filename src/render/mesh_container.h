@@ -59,6 +59,8 @@ struct MeshFrame {
     std::unique_ptr<gfx::VertexBuffer> buffer;
     std::unique_ptr<CollisionModel3D> collision;
     std::vector<Vector3> faceNormals; // one unit normal per triangle, built with the collision model
+    // The box of the frame's vertex positions (what a draw of the frame can cover).
+    Vector3 boxMin, boxMax;
 };
 
 struct MeshRecord {
