@@ -57,8 +57,9 @@ Vector3 BillboardCorner(const DirectVertex& v, const Vector3& eye);
 constexpr int kMaxVideoModes = 512;
 constexpr int kBatchVertices = 1024;
 constexpr int kBatchIndices = 1536;
-constexpr int kShadowTargets = 4;
-constexpr int kShadowWorkTarget = 3; // the S x S target the shadow pass draws into
+constexpr int kShadowTargets = 5;
+constexpr int kShadowWorkTarget = 3;   // the S x S target the shadow pass draws into
+constexpr int kShadowStaticTarget = 4; // S x S: the work target as the static casters left it
 
 // The owners of device objects outside the render device (session, game screen, light manager)
 // register these so that a device reset releases and recreates their objects in order.
@@ -170,8 +171,10 @@ public:
     int BatchVertexCount() const { return batchVertexCount_; }
     int BatchIndexCount() const { return batchIndexCount_; }
 
-    // Filters one shadow texture into another (four taps `offset` apart, each weighted `weight`).
-    void SmoothSurface(gfx::Texture* source, gfx::Texture* target, float offset, float weight);
+    // Filters one shadow texture into another (four taps `offset` apart, each weighted `weight`);
+    // with `rect` (source and target of one size) only the target's texels inside it.
+    void SmoothSurface(gfx::Texture* source, gfx::Texture* target, float offset, float weight,
+                       const gfx::Rect* rect = nullptr);
 
     // Shadow resources; absent (null, side 0) when Video/Shadows is 0 or they could not be created.
     gfx::Texture* ShadowTarget(int index) const;

@@ -121,14 +121,20 @@ void CD3DRender::SetSmoothingSamplers(gfx::TextureAddress address) {
     }
 }
 
-void CD3DRender::SmoothSurface(gfx::Texture* source, gfx::Texture* target, float offset, float weight) {
+void CD3DRender::SmoothSurface(gfx::Texture* source, gfx::Texture* target, float offset, float weight,
+                               const gfx::Rect* rect) {
     if (device_ == nullptr || source == nullptr || target == nullptr) return;
     gfx::Device& d = *device_;
     if (vertexShader11_ == 0 || screenQuad_ == nullptr || SetTechnique("techSmoothSurface") == 0) {
-        d.StretchRect(source->SurfaceLevel(0), nullptr, target->SurfaceLevel(0), nullptr, gfx::TEXF_LINEAR);
+        d.StretchRect(source->SurfaceLevel(0), rect, target->SurfaceLevel(0), rect, gfx::TEXF_LINEAR);
         return;
     }
     d.SetRenderTarget(0, target->SurfaceLevel(0));
+    // The whole-target quad, cut to the rectangle.
+    if (rect != nullptr) {
+        d.SetScissorRect(*rect);
+        d.SetRenderState(gfx::RS_SCISSORTESTENABLE, 1);
+    }
     d.SetTransform(gfx::TS_WORLD, MatrixIdentity());
     SetZEnable(0);
     SetZWrite(0);
@@ -147,5 +153,6 @@ void CD3DRender::SmoothSurface(gfx::Texture* source, gfx::Texture* target, float
     d.DrawPrimitive(gfx::PT_TRIANGLESTRIP, 0, 2);
     effect_->End();
     AddPrimitives(2);
+    d.SetRenderState(gfx::RS_SCISSORTESTENABLE, 0);
     SetSmoothingSamplers(gfx::TADDRESS_WRAP);
 }

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "audio/audio_manager.h"
+#include "platform/gfx/gfx_types.h"
 #include "render/camera.h"
 #include "render/camera_game_surroundings.h"
 
@@ -106,11 +107,17 @@ public:
     const Vector3& ShadowFocus() const { return shadowFocus; }
     // The shadow pass draws the layers again only when what they show may have changed: the light
     // or the main camera (which decides what is visible), the shadow grey, the land parts or the
-    // shadow targets. A shadow caster that changes by itself (a creature that moves or animates)
-    // calls this in every frame it does.
-    void InvalidateShadowLayers() { shadowLayersValid = false; }
-    // Whether the last shadow pass drew the layers (false: it found them up to date).
-    bool ShadowLayersDrawn() const { return shadowLayersDrawn; }
+    // shadow targets; when only the creatures changed, it redraws only the rectangle they covered
+    // or cover. This makes the next pass draw everything again (a caster changed by itself).
+    void InvalidateShadowLayers() {
+        shadowLayersValid = false;
+        shadowStaticCopyValid = false;
+    }
+    // What the last shadow pass did to the layers.
+    enum class ShadowUpdate { Kept, Creatures, Full };
+    ShadowUpdate LastShadowUpdate() const { return shadowUpdate; }
+    // Whether the last shadow pass drew into the layers (false: it found them up to date).
+    bool ShadowLayersDrawn() const { return shadowUpdate != ShadowUpdate::Kept; }
 
     // The loaded area (1..3), 0 while none is (the main menu).
     int32_t CurrentArea() const { return currentArea; }
@@ -151,6 +158,12 @@ private:
     bool ShadowsDrawn() const;
     // The end of every shadow pass: the main camera and the stage-0 operations back for the scene.
     void FinishShadowPass(const ScreenMetrics& screen);
+    // Every caster into the layers, the objects in `grey`; with `keepStaticCopy` the work target is
+    // also copied as the static casters leave it, for the redraws of the creatures alone that follow.
+    void DrawAllShadowCasters(uint32_t grey, bool keepStaticCopy);
+    // The creatures alone, within `rect` of the work target: the static casters' copy put back
+    // there, the creatures drawn over it, and layers 2 and 0 brought up to date where it reaches.
+    void RedrawShadowCreatures(const gfx::Rect& rect, uint32_t grey);
 
     // What the shadow layers were last drawn from.
     struct ShadowLayersKey {
@@ -161,6 +174,8 @@ private:
         uint32_t generation = 0;
         // Exact: a light camera moved by any amount draws other layers.
         bool operator==(const ShadowLayersKey&) const = default;
+        // Everything but the creatures is the same.
+        bool SameStaticCasters(const ShadowLayersKey& other) const;
     };
 
     CCamera mainCamera;
@@ -177,7 +192,11 @@ private:
     FrameStepObserver stepObserver = nullptr;
     ShadowLayersKey shadowLayersKey;
     bool shadowLayersValid = false;
-    bool shadowLayersDrawn = false;
+    // The static target holds the static casters of shadowLayersKey.
+    bool shadowStaticCopyValid = false;
+    // The work-target texels the creatures covered when the layers were last drawn.
+    gfx::Rect shadowCreatureRect;
+    ShadowUpdate shadowUpdate = ShadowUpdate::Kept;
 };
 
 // The slot the automatic save writes to; -1 while the game was never saved or loaded.

@@ -8,6 +8,7 @@
 #include "platform/gfx/device.h"
 #include "render/d3d_render.h"
 #include "session/game_session.h"
+#include "session/shadow_rect.h"
 #include "world/landscape.h"
 #include "world/terrain_light.h"
 
@@ -36,49 +37,80 @@ bool CGameSession::ShadowsDrawn() const {
     return g_Config.shadows != 0 && g_Render.ShadowSide() > 0 && g_Render.GetDevice() != nullptr;
 }
 
+bool CGameSession::ShadowLayersKey::SameStaticCasters(const ShadowLayersKey& other) const {
+    ShadowLayersKey withTheirCreatures = *this;
+    withTheirCreatures.creatures = other.creatures;
+    return withTheirCreatures == other;
+}
+
 void CGameSession::DrawShadowLayers() {
-    shadowLayersDrawn = false;
+    shadowUpdate = ShadowUpdate::Kept;
     // No shadow resources (they could not be created): the run goes on without shadows.
     if (!ShadowsDrawn()) return;
     gfx::Device& device = *g_Render.GetDevice();
-    const auto side = static_cast<float>(g_Render.ShadowSide());
+    const int side = g_Render.ShadowSide();
 
     g_Landscape.PickGroundPlane(mainCamera, 400.0f, 300.0f, shadowFocus);
     lightCamera.SetView(shadowFocus - Normalise(kTerrainLightDirection) * kLightCameraDistance, shadowFocus);
     lightCamera.UpdateView();
 
     const ScreenMetrics screen = g_Render.Screen();
-    const uint32_t grey = ShadowGrey(kTerrainLightShadowStrength);
     // What is drawn (which parts and objects are visible) follows from the main camera.
     const ShadowLayersKey key{lightCamera.View(),
                               mainCamera.View(),
                               mainCamera.Projection(),
-                              grey,
+                              ShadowGrey(kTerrainLightShadowStrength),
                               g_Landscape.ShadowCastersSignature(),
                               g_AliveObjectManager.ShadowSignature(),
                               g_Render.ShadowGeneration()};
-    if (shadowLayersValid && key == shadowLayersKey) {
+    const bool sameStatic = shadowLayersValid && key.SameStaticCasters(shadowLayersKey);
+    if (sameStatic && key.creatures == shadowLayersKey.creatures) {
         FinishShadowPass(screen);
         return;
     }
+    const gfx::Rect creatureRect =
+        CoveredTexels(g_AliveObjectManager.DrawnBounds(lightCamera.View() * lightCamera.Projection()), side);
 
     activeCamera = &lightCamera;
     g_Render.SaveRenderTarget();
     g_Render.SaveDepthSurface();
-    g_Render.SetScreenMetrics({side, 1.0f, side, 1.0f});
-
-    gfx::Texture* work = g_Render.ShadowTarget(kShadowWorkTarget);
-    device.SetRenderTarget(0, work->SurfaceLevel(0));
+    g_Render.SetScreenMetrics({static_cast<float>(side), 1.0f, static_cast<float>(side), 1.0f});
+    device.SetRenderTarget(0, g_Render.ShadowTarget(kShadowWorkTarget)->SurfaceLevel(0));
     device.SetDepthStencilSurface(g_Render.ShadowDepthSurface());
     // After the target: setting a target resets the viewport to the whole target.
-    lightCamera.SetViewport(0.0f, 0.0f, side, side);
+    lightCamera.SetViewport(0.0f, 0.0f, static_cast<float>(side), static_cast<float>(side));
+    // Everything drawn here takes its colour from the texture factor.
+    g_Render.SetColorOp(0, gfx::TOP_SELECTARG1, gfx::TA_TFACTOR, gfx::TA_CURRENT, gfx::TA_TEMP, gfx::TA_CURRENT);
+    g_Render.SetFogEnable(0);
+    g_Render.SetShadowPassRunning(1);
+
+    // The static casters are those the layers hold: only the creatures' rectangles, the one of the
+    // layers and the one of now, change. A full pass keeps the copy of the static casters only
+    // when it is drawn for the same static casters as the pass before (a still camera): a moving
+    // camera would pay for a copy every frame that no frame uses.
+    if (sameStatic && shadowStaticCopyValid) {
+        RedrawShadowCreatures(Union(shadowCreatureRect, creatureRect), key.grey);
+        shadowUpdate = ShadowUpdate::Creatures;
+    } else {
+        DrawAllShadowCasters(key.grey, sameStatic);
+        shadowUpdate = ShadowUpdate::Full;
+    }
+
+    g_Render.SetShadowPassRunning(0);
+    g_Render.RestoreRenderTarget();
+    g_Render.RestoreDepthSurface();
+    shadowLayersKey = key;
+    shadowLayersValid = true;
+    shadowCreatureRect = creatureRect;
+    FinishShadowPass(screen);
+}
+
+void CGameSession::DrawAllShadowCasters(uint32_t grey, bool keepStaticCopy) {
+    gfx::Device& device = *g_Render.GetDevice();
+    gfx::Texture* work = g_Render.ShadowTarget(kShadowWorkTarget);
     // White is no shadow: the terrain's colour there. So the terrain need only give its depth, which
     // the software renderer draws without running a program per texel.
     device.Clear(gfx::CLEAR_TARGET | gfx::CLEAR_ZBUFFER, 0xFFFFFFFFu, 1.0f, 0);
-
-    // Everything drawn here takes its colour from the texture factor.
-    g_Render.SetColorOp(0, gfx::TOP_SELECTARG1, gfx::TA_TFACTOR, gfx::TA_CURRENT, gfx::TA_TEMP, gfx::TA_CURRENT);
-    g_Render.SetShadowPassRunning(1);
 
     device.SetRenderState(gfx::RS_COLORWRITEENABLE, 0);
     g_Landscape.DrawTerrainShadow(lightCamera);
@@ -91,22 +123,36 @@ void CGameSession::DrawShadowLayers() {
     CopyShadowLayer(device, work, layer1);
     const int drawnBefore = g_Render.ShadowPrimitives();
     g_Landscape.DrawStaticObjects(&lightCamera);
+    if (keepStaticCopy) CopyShadowLayer(device, work, g_Render.ShadowTarget(kShadowStaticTarget));
+    shadowStaticCopyValid = keepStaticCopy;
     g_AliveObjectManager.Draw(true);
     // Nothing drawn since layer 1 (no static object near): layer 2 is the same picture, copied at
     // its own size, which costs a quarter of scaling the work target down again.
     CopyShadowLayer(device, g_Render.ShadowPrimitives() == drawnBefore ? layer1 : work, layer2);
-    if (g_Render.VertexShader11() != 0)
-        g_Render.SmoothSurface(work, g_Render.ShadowTarget(kShadowLayer0), 1.0f / side, kSmoothingWeight);
-    else
-        CopyShadowLayer(device, work, g_Render.ShadowTarget(kShadowLayer0));
+    g_Render.SmoothSurface(work, g_Render.ShadowTarget(kShadowLayer0), 1.0f / static_cast<float>(g_Render.ShadowSide()),
+                           kSmoothingWeight);
+}
 
-    g_Render.SetShadowPassRunning(0);
-    g_Render.RestoreRenderTarget();
-    g_Render.RestoreDepthSurface();
-    shadowLayersKey = key;
-    shadowLayersValid = true;
-    shadowLayersDrawn = true;
-    FinishShadowPass(screen);
+void CGameSession::RedrawShadowCreatures(const gfx::Rect& rect, uint32_t grey) {
+    if (IsEmpty(rect)) return;
+    gfx::Device& device = *g_Render.GetDevice();
+    gfx::Texture* work = g_Render.ShadowTarget(kShadowWorkTarget);
+    const int side = g_Render.ShadowSide();
+    // The depth surface still holds the static casters' depth: the creatures test against it but
+    // write none.
+    device.StretchRect(g_Render.ShadowTarget(kShadowStaticTarget)->SurfaceLevel(0), &rect, work->SurfaceLevel(0), &rect,
+                       gfx::TEXF_POINT);
+    device.SetRenderState(gfx::RS_TEXTUREFACTOR, grey);
+    device.SetScissorRect(rect);
+    device.SetRenderState(gfx::RS_SCISSORTESTENABLE, 1);
+    g_AliveObjectManager.Draw(true);
+    device.SetRenderState(gfx::RS_SCISSORTESTENABLE, 0);
+    const gfx::Rect half = Halved(rect);
+    device.StretchRect(work->SurfaceLevel(0), &rect, g_Render.ShadowTarget(kShadowLayer2)->SurfaceLevel(0), &half,
+                       gfx::TEXF_LINEAR);
+    const gfx::Rect smoothed = Grown(rect, kShadowBlurReach, side);
+    g_Render.SmoothSurface(work, g_Render.ShadowTarget(kShadowLayer0), 1.0f / static_cast<float>(side),
+                           kSmoothingWeight, &smoothed);
 }
 
 void CGameSession::FinishShadowPass(const ScreenMetrics& screen) {

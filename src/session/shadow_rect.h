@@ -1,0 +1,26 @@
+// The texel rectangles of the shadow pass's partial redraw: what the creatures cover on the light
+// camera's side x side work target, and how far a redraw of them reaches into each layer. Rows
+// count from the top, right and bottom are exclusive (as gfx::Rect); a rectangle with right <= left
+// or bottom <= top is empty.
+#pragma once
+
+#include "creatures/alive_object_manager.h"
+#include "platform/gfx/gfx_types.h"
+
+// Texels the creatures' draws may differ by from the box of their vertices: the target's
+// pixel-centre shift and the rounding of the rasteriser.
+constexpr int kShadowCoverMargin = 2;
+// How far the smoothing of layer 0 reads round a texel (one-texel taps, filtered).
+constexpr int kShadowBlurReach = 2;
+
+bool IsEmpty(const gfx::Rect& rect);
+// The smallest rectangle holding both (an empty one adds nothing).
+gfx::Rect Union(const gfx::Rect& a, const gfx::Rect& b);
+// Wider by `texels` on every side, within the side x side target.
+gfx::Rect Grown(const gfx::Rect& rect, int texels, int side);
+// The texels of a clip-space rectangle on a side x side target (clip y up, rows down), rounded
+// outwards, widened by kShadowCoverMargin, its edges on even texels (so that the 2:1 copy into the
+// half-size layers gives the texels a whole copy gives) and kept within the target. side is even.
+gfx::Rect CoveredTexels(const CAliveObjectManager::ClipBounds& bounds, int side);
+// The rectangle of a half-size copy of an even-edged rectangle.
+gfx::Rect Halved(const gfx::Rect& rect);

@@ -1,0 +1,172 @@
+// When only the creatures change, the shadow pass redraws the rectangle they covered and cover;
+// the layers must come out as a full redraw draws them, texel for texel. On the OpenGL device of a
+// hidden window, in the first area of a new game.
+#include "app/app_state.h"
+#include "app/configuration.h"
+#include "app/globals.h"
+#include "creatures/alive_object.h"
+#include "creatures/alive_object_manager.h"
+#include "platform/clock/clock.h"
+#include "platform/gfx/device.h"
+#include "platform/window/window.h"
+#include "render/d3d_render.h"
+#include "render/mesh_container.h"
+#include "resources/pack_manager.h"
+#include "session/game_session.h"
+#include "support/gl_device.h"
+#include "world/landscape.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+#include <vector>
+
+namespace {
+
+constexpr const char* kVillager = "Data/AliveObjects/NPC/Villager/Main.obj";
+
+using Layers = std::array<std::vector<uint32_t>, 3>;
+
+// Texels of one layer that differ between two read-backs.
+int Differing(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+    if (a.size() != b.size()) return -1;
+    int count = 0;
+    for (size_t i = 0; i < a.size(); ++i)
+        count += a[i] != b[i];
+    return count;
+}
+
+class ShadowRedraw : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::SetHeadless(true);
+        platform::UseManualClock(1000);
+        g_Config = GameConfig{};
+        g_Config.shadows = 1;
+        g_appActive = 1;
+        g_PackManager.Open(false);
+        std::unique_ptr<gfx::Device> device = HiddenGlDevice(800, 600);
+        ASSERT_NE(device, nullptr);
+        ASSERT_EQ(g_Render.CreateDeviceOn(std::move(device)), 0);
+        ASSERT_EQ(session.Init(), 1);
+        session.NewGame(1);
+        ASSERT_NE(g_Hero, nullptr);
+        // The camera settles on the hero; from then on nothing runs but the shadow pass.
+        for (int frame = 0; frame < 5; ++frame) {
+            platform::AdvanceManualClock(20);
+            session.Frame();
+        }
+        heroMatrix = g_Hero->worldMatrix;
+        heroFrame = g_Hero->currentFrame;
+    }
+    void TearDown() override {
+        session.Release();
+        g_Render.FreeD3DRender();
+        g_PackManager.Shutdown();
+        platform::UseSystemClock();
+    }
+
+    static Layers ReadLayers() {
+        Layers layers;
+        for (int i = 0; i < 3; ++i)
+            EXPECT_TRUE(g_Render.GetDevice()->ReadSurface(g_Render.ShadowTarget(i)->SurfaceLevel(0), layers[i]));
+        return layers;
+    }
+    CGameSession::ShadowUpdate Pass() {
+        session.RenderShadows();
+        return session.LastShadowUpdate();
+    }
+    // The layers drawn in full for the creatures as they are, with the static casters kept for a
+    // redraw of the creatures alone: a full pass keeps them when the one before had the same
+    // static casters.
+    void DrawInFull() {
+        session.InvalidateShadowLayers();
+        EXPECT_EQ(Pass(), CGameSession::ShadowUpdate::Full);
+        g_Hero->currentFrame = heroFrame == 0 ? 1 : 0;
+        EXPECT_EQ(Pass(), CGameSession::ShadowUpdate::Full);
+        g_Hero->currentFrame = heroFrame;
+        EXPECT_EQ(Pass(), CGameSession::ShadowUpdate::Creatures);
+    }
+
+    // A point on the ground `right` metres to the light camera's right of the shadow focus and
+    // `across` metres across (the light's square is 40 m wide).
+    Vector3 Ground(float right, float across) {
+        const Matrix lightToWorld = session.LightCamera().InverseView();
+        const Vector3 side = Normalise(TransformNormal({1, 0, 0}, lightToWorld));
+        const Vector3 other = Normalise(Cross(side, {0, 1, 0}));
+        Vector3 point = session.ShadowFocus() + side * right + other * across;
+        point.y = g_Landscape.GetHeight(point);
+        return point;
+    }
+    CAliveObject* Villager(const Vector3& at, int visible = 1) {
+        CAliveObject* villager = g_AliveObjectManager.Create(kVillager, at, at + Vector3{0, 0, 5}, 0, -1);
+        EXPECT_NE(villager, nullptr);
+        if (villager != nullptr) villager->visible = visible;
+        return villager;
+    }
+    static void Move(CAliveObject& creature, float x, float z) {
+        creature.worldMatrix.m[3][0] += x;
+        creature.worldMatrix.m[3][2] += z;
+    }
+
+    CGameSession session;
+    Matrix heroMatrix;
+    int heroFrame = 0;
+};
+
+TEST_F(ShadowRedraw, RedrawingTheCreaturesAloneGivesTheLayersOfAFullRedraw) {
+    struct Case {
+        const char* name;
+        // The creatures before (the hero stands where the game put him), and the change.
+        std::function<void(std::vector<CAliveObject*>&)> before;
+        std::function<void(std::vector<CAliveObject*>&)> change;
+    };
+    const Case cases[] = {
+        {"the hero moved by a step", [](auto&) {}, [](auto&) { Move(*g_Hero, 0.3f, 0.2f); }},
+        {"the hero shows another animation frame", [](auto&) {},
+         [](auto&) { g_Hero->currentFrame = (g_Hero->currentFrame + 3) % g_Hero->mesh->frameCount; }},
+        {"a villager vanished", [&](auto& added) { added.push_back(Villager(Ground(6, 3))); },
+         [](auto& added) {
+             g_AliveObjectManager.Remove(added.back());
+             added.clear();
+         }},
+        {"a villager appeared at the edge of the light's square",
+         [&](auto& added) { added.push_back(Villager(Ground(19.8f, -4), 0)); },
+         [](auto& added) { added.back()->visible = 1; }},
+        {"two villagers far apart moved",
+         [&](auto& added) {
+             added.push_back(Villager(Ground(-14, -12)));
+             added.push_back(Villager(Ground(13, 14)));
+         },
+         [](auto& added) {
+             Move(*added[0], 0.5f, 0);
+             Move(*added[1], 0, -0.4f);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_Hero->worldMatrix = heroMatrix;
+        g_Hero->currentFrame = heroFrame;
+        std::vector<CAliveObject*> added;
+        c.before(added);
+        DrawInFull();
+        const Layers before = ReadLayers();
+
+        c.change(added);
+        ASSERT_EQ(Pass(), CGameSession::ShadowUpdate::Creatures);
+        const Layers redrawn = ReadLayers();
+        session.InvalidateShadowLayers();
+        ASSERT_EQ(Pass(), CGameSession::ShadowUpdate::Full);
+        const Layers full = ReadLayers();
+
+        EXPECT_GT(Differing(before[0], full[0]), 0) << "the change shows in layer 0";
+        EXPECT_GT(Differing(before[2], full[2]), 0) << "and in layer 2";
+        for (int layer = 0; layer < 3; ++layer)
+            EXPECT_EQ(Differing(redrawn[layer], full[layer]), 0) << "layer " << layer;
+        for (CAliveObject* creature : added)
+            g_AliveObjectManager.Remove(creature);
+    }
+}
+
+} // namespace
