@@ -1,9 +1,12 @@
 #include "app/app_state.h"
 #include "app/configuration.h"
 #include "app/globals.h"
+#include "creatures/alive_object.h"
+#include "creatures/alive_object_manager.h"
 #include "math/matrix.h"
 #include "platform/clock/clock.h"
 #include "platform/gfx/device.h"
+#include "platform/gfx/null_device.h"
 #include "render/d3d_render.h"
 #include "resources/pack_manager.h"
 #include "session/game_session.h"
@@ -94,10 +97,13 @@ protected:
         return g_shadowPrimitivesAtClear;
     }
     // Frames that drew the layers before one that did not (a camera settles on the hero within a
-    // frame or two); -1 when none stays quiet.
-    int FramesUntilQuiet() {
-        for (int frames = 0; frames < 5; ++frames)
+    // frame or two); -1 when none stays quiet. `full` tells whether one of them drew them in full.
+    int FramesUntilQuiet(bool* full = nullptr) {
+        if (full != nullptr) *full = false;
+        for (int frames = 0; frames < 5; ++frames) {
             if (Frame() == 0) return frames;
+            if (full != nullptr) *full = *full || session.LastShadowUpdate() == CGameSession::ShadowUpdate::Full;
+        }
         return -1;
     }
     CGameSession session;
@@ -110,12 +116,16 @@ TEST_F(ShadowLayerCache, LayersAreDrawnWhenWhatTheyShowChangesAndOnlyThen) {
     EXPECT_FALSE(session.ShadowLayersDrawn());
     EXPECT_EQ(session.ShadowFocus(), focus);
 
+    bool full = false;
     session.MainCamera().SetHeroViewDistance(session.MainCamera().HeroViewDistance() + 2.0f);
-    EXPECT_GT(FramesUntilQuiet(), 0) << "the main camera moved back";
+    EXPECT_GT(FramesUntilQuiet(&full), 0) << "the main camera moved back";
+    EXPECT_TRUE(full);
     session.InvalidateShadowLayers();
-    EXPECT_EQ(FramesUntilQuiet(), 1) << "a caster asked";
+    EXPECT_EQ(FramesUntilQuiet(&full), 1) << "a caster asked";
+    EXPECT_TRUE(full);
     session.NewGame(2);
-    EXPECT_GT(FramesUntilQuiet(), 0) << "another area";
+    EXPECT_GT(FramesUntilQuiet(&full), 0) << "another area";
+    EXPECT_TRUE(full);
 
     // A lost device is found lost by one present and reset by a later one, with new targets.
     g_Render.SimulateDeviceLoss(0);
@@ -123,7 +133,39 @@ TEST_F(ShadowLayerCache, LayersAreDrawnWhenWhatTheyShowChangesAndOnlyThen) {
     for (int frame = 0; frame < 4 && g_Render.ShadowGeneration() == generation; ++frame)
         EXPECT_EQ(Frame(), 0);
     ASSERT_NE(g_Render.ShadowGeneration(), generation);
-    EXPECT_EQ(FramesUntilQuiet(), 1) << "the targets were made again";
+    EXPECT_EQ(FramesUntilQuiet(&full), 1) << "the targets were made again";
+    EXPECT_TRUE(full);
+}
+
+// A creature that moves under still cameras is redrawn alone, within a scissor rectangle round it;
+// the full pass before keeps the static casters for that only when the cameras stood still.
+TEST_F(ShadowLayerCache, OnlyTheCreaturesAreRedrawnWhenOnlyTheyChanged) {
+    ASSERT_GT(FramesUntilQuiet(), 0);
+    ASSERT_NE(g_Hero, nullptr);
+    auto& device = static_cast<gfx::NullDevice&>(*g_Render.GetDevice());
+    const auto moveHero = [&] {
+        g_Hero->worldMatrix.m[3][0] += 0.25f;
+        device.ClearDraws();
+        session.RenderShadows();
+        return session.LastShadowUpdate();
+    };
+    // The new game's first passes changed the static casters: no copy of them was kept.
+    EXPECT_EQ(moveHero(), CGameSession::ShadowUpdate::Full);
+    EXPECT_EQ(moveHero(), CGameSession::ShadowUpdate::Creatures);
+    const int side = g_Render.ShadowSide();
+    ASSERT_FALSE(device.Draws().empty());
+    for (const gfx::DrawRecord& draw : device.Draws()) {
+        ASSERT_TRUE(draw.scissor.has_value()) << "a draw of the whole target";
+        const gfx::Rect& r = *draw.scissor;
+        EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= side && r.bottom <= side);
+        EXPECT_LT((r.right - r.left) * (r.bottom - r.top), side * side / 4);
+    }
+    EXPECT_EQ(device.GetRenderState(gfx::RS_SCISSORTESTENABLE), 0u);
+
+    CCamera& camera = session.MainCamera();
+    camera.SetView(camera.Eye() + Vector3{0, 1, 0}, camera.Target());
+    camera.UpdateView();
+    EXPECT_EQ(moveHero(), CGameSession::ShadowUpdate::Full) << "the camera moved";
 }
 
 TEST_F(ShadowLayerCache, FramesThatKeepTheLayersStillShadeTheTerrainWithLayerZero) {
