@@ -2,6 +2,8 @@
 // (terrain, then tree trunks and leaves, then static objects and creatures, then grass, each layer
 // holding what was drawn up to its copy), which the main pass samples. The layers are drawn again
 // only when what they show has changed; on the software renderer drawing them costs many frames.
+// When only the creatures changed, only the rectangle they covered or cover is drawn again, over
+// a copy of what the static casters left there.
 #include "app/configuration.h"
 #include "app/globals.h"
 #include "creatures/alive_object_manager.h"
