@@ -4,6 +4,7 @@
 #include "platform/gfx/device.h"
 #include "render/camera.h"
 #include "world/landscape.h"
+#include "world/water_cover.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -62,6 +63,11 @@ void CLandPart::Init(const CLandscape& landscape, uint32_t partColumn, uint32_t 
     };
     terrainIndices.reserve(size_t{size} * size * 6);
     const uint32_t side = kBlockCells;
+    struct HiddenCell {
+        float ratio;
+        uint32_t northWest; // the cell's first vertex
+    };
+    std::vector<HiddenCell> hidden;
     for (uint32_t blockA = 0; blockA < size; blockA += side)
         for (uint32_t blockB = 0; blockB < size; blockB += side) {
             TerrainBlock block;
@@ -74,16 +80,30 @@ void CLandPart::Init(const CLandscape& landscape, uint32_t partColumn, uint32_t 
                     lowest = std::min(lowest, height(a, b));
                     highest = std::max(highest, height(a, b));
                 }
+            // The cells under opaque water go after the others, the least steep view they need first.
+            hidden.clear();
             for (uint32_t a = blockA; a < endA; ++a)
                 for (uint32_t b = blockB; b < endB; ++b) {
                     const uint32_t cell[6] = {a * width + base + b,       (a + 1) * width + base + b,
                                               a * width + base + b + 1,   a * width + base + b + 1,
                                               (a + 1) * width + base + b, (a + 1) * width + base + b + 1};
-                    terrainIndices.insert(terrainIndices.end(), cell, cell + 6);
                     const float cellLowest =
                         std::min({height(a, b), height(a, b + 1), height(a + 1, b), height(a + 1, b + 1)});
                     if (cellLowest <= waterLevel) waterIndices.insert(waterIndices.end(), cell, cell + 6);
+                    const uint8_t clearance = landscape.CoverClearanceAt(row * size + a, column * size + b);
+                    if (clearance == 0)
+                        terrainIndices.insert(terrainIndices.end(), cell, cell + 6);
+                    else
+                        hidden.push_back({CoverRatio(clearance, p.pixelSize, waterLevel - cellLowest), cell[0]});
                 }
+            std::stable_sort(hidden.begin(), hidden.end(),
+                             [](const HiddenCell& x, const HiddenCell& y) { return x.ratio < y.ratio; });
+            for (const HiddenCell& h : hidden) {
+                const uint32_t i = h.northWest;
+                const uint32_t cell[6] = {i, i + width, i + 1, i + 1, i + width, i + width + 1};
+                terrainIndices.insert(terrainIndices.end(), cell, cell + 6);
+                block.coverRatios.push_back(h.ratio);
+            }
             block.indexCount = static_cast<uint32_t>(terrainIndices.size()) - block.firstIndex;
             block.waterIndexCount = static_cast<uint32_t>(waterIndices.size()) - block.firstWaterIndex;
             const float pixel = p.pixelSize;
@@ -116,7 +136,8 @@ int CLandPart::UpdateVisibility(const CCamera& camera, const Vector3& shadowFocu
     shadowFocusDistance = Distance(centre, shadowFocus) - ownRadius;
     // Cheap distance tests first: near parts are always drawn (even behind the camera), far ones never.
     const float groundDistance = camera.GroundPointDistance();
-    if (cameraDistance > 1.5f * groundDistance)
+    beyondViewReach = cameraDistance > 1.5f * groundDistance;
+    if (beyondViewReach)
         visible = 0;
     else if (cameraDistance < 0.5f * groundDistance)
         visible = 1;

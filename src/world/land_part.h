@@ -31,21 +31,27 @@ struct TerrainBlock {
     Vector3 corners[8]; // from the lowest vertex to the highest, or to the water level where higher
     uint32_t firstIndex = 0, indexCount = 0;
     uint32_t firstWaterIndex = 0, waterIndexCount = 0;
+    // The cells under opaque water come last in the block's terrain run, one ratio each (CoverRatio),
+    // ascending; the others first.
+    std::vector<float> coverRatios;
     bool visible = false; // in the main camera's view, as of the last visibility test
+    // Of this frame: the indices at the run's end that the main pass draws for their depth only.
+    uint32_t hiddenIndexCount = 0;
 };
 
-// Calls draw(firstIndex, indexCount) once for each run of neighbouring blocks that `keep` keeps,
-// `range` giving a block's (first, count) in the list drawn.
+// Calls draw(firstIndex, indexCount) once for each run of indices that `keep` keeps, `range` giving
+// a block's (first, count) in the list drawn; the ranges of kept blocks that follow each other in the
+// list make one run.
 template <typename Keep, typename Range, typename Draw>
 void ForEachBlockRun(const std::vector<TerrainBlock>& blocks, Keep keep, Range range, Draw draw) {
     uint32_t first = 0, count = 0;
     for (const TerrainBlock& block : blocks) {
         const auto [blockFirst, blockCount] = range(block);
-        if (blockCount == 0) continue; // an empty block neither breaks nor adds to a run
-        if (!keep(block)) {
+        if (blockCount == 0) continue; // an empty range neither breaks nor adds to a run
+        if (!keep(block) || (count != 0 && blockFirst != first + count)) {
             if (count != 0) draw(first, count);
             count = 0;
-            continue;
+            if (!keep(block)) continue;
         }
         if (count == 0) first = blockFirst;
         count += blockCount;
@@ -94,6 +100,7 @@ public:
     float cameraDistance = 0.0f;
     float shadowFocusDistance = 0.0f;
     int32_t visible = 0;
+    bool beyondViewReach = false; // too far from the camera's target to be drawn, in or out of view
     std::vector<uint32_t> terrainIndices;
     std::vector<uint32_t> waterIndices; // empty when no cell of the part reaches the water
     std::vector<TerrainBlock> blocks;   // row by row, their cells in the lists in this order

@@ -56,6 +56,7 @@ void CLandscape::Reset() {
     terrainVertexBuffer_.reset();
     waterVertexBuffer_.reset();
     terrainVertexCount_ = waterVertexCount_ = 0;
+    coverClearance_.clear();
     partGrid_.clear();
     innerParts_.fill(nullptr);
     // Nothing of the last area stays readable: no heights, no free cells, no grass.
@@ -220,6 +221,7 @@ void CLandscape::Release() {
     terrainVertexBuffer_.reset();
     waterVertexBuffer_.reset();
     terrainVertexCount_ = waterVertexCount_ = 0;
+    coverClearance_.clear();
     ReleaseParts();
     for (int id : textures_)
         g_Render.ReleaseTexture(id);
@@ -320,6 +322,7 @@ void CLandscape::Update(const CCamera& camera, const Vector3& shadowFocus) {
             ++visiblePartCount_;
             innerParts_[i]->UpdateObjects(frame);
         }
+    UpdateWaterCover(camera);
     teleports_.Update(g_GameTimer.GameStep(), hero_, teleportSequence_);
 }
 

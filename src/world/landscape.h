@@ -204,6 +204,12 @@ public:
     const Vector3& StreamingCentre() const { return streamingCentre_; }
     // Altitude of grid vertex (row, column) as stored; 0 when either is 320 or more.
     float AltitudeAt(uint32_t row, uint32_t column) const;
+    // The opacity of the water over grid vertex (row, column), 0..255 as its vertex holds it: full at
+    // 1 / 0.7 m of depth, none on the outermost ring, where the landscape fades out.
+    uint32_t WaterAlpha(uint32_t row, uint32_t column) const;
+    // Of cell (row, column): how many cells out the water stays opaque all round (water_cover.h); 0
+    // where the water over the cell is not opaque at all four corners.
+    uint8_t CoverClearanceAt(uint32_t row, uint32_t column) const;
     // The way point cell's value; kWayPointBlocked outside the landscape's 2L x 2L cells and while
     // no area is loaded.
     uint8_t WayPoint(uint32_t cellRow, uint32_t cellColumn) const;
@@ -227,6 +233,10 @@ public:
 
 private:
     int BuildBuffers();
+    void BuildCoverClearance();
+    // Which covered cells of the visible blocks the main pass draws for their depth only, for this eye.
+    void UpdateWaterCover(const CCamera& camera);
+    void DrawHiddenTerrain(gfx::Device& device) const;
     void LoadTextures();
     bool ReadMap(const char* name, void* map, size_t capacity) const;
     void ClampHeights();
@@ -256,6 +266,7 @@ private:
     std::unique_ptr<gfx::VertexBuffer> terrainVertexBuffer_;
     std::unique_ptr<gfx::VertexBuffer> waterVertexBuffer_;
     int32_t terrainVertexCount_ = 0, waterVertexCount_ = 0;
+    std::vector<uint8_t> coverClearance_; // per cell, row-major; empty before an area is loaded
     // The grid owns the loaded parts; the inner list orders them for updates and draws.
     std::vector<std::unique_ptr<CLandPart>> partGrid_;
     struct StreamCandidate {

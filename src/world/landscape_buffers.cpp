@@ -17,6 +17,13 @@ constexpr float kWaterRepeats = 100.0f;
 constexpr float kWaterAlphaPerMetre = 0.7f;
 constexpr uint32_t kOpaqueWhite = 0xFFFFFFFFu, kTransparentWhite = 0x00FFFFFFu;
 
+// The water's alpha over ground of `height`, 0..255.
+uint32_t WaterOpacity(float waterLevel, float height) {
+    const float depth = std::max(0.0f, waterLevel - height);
+    const float alpha = std::min(1.0f, depth * kWaterAlphaPerMetre);
+    return static_cast<uint32_t>(alpha * 255.0f);
+}
+
 template <typename Vertex>
 std::unique_ptr<gfx::VertexBuffer> Upload(gfx::Device* device, const std::vector<Vertex>& vertices, uint32_t fvf) {
     if (device == nullptr) return nullptr;
@@ -96,10 +103,14 @@ std::vector<WaterVertex> CLandscape::WaterVertices() const {
         v.normal = {0, 1, 0};
         v.u = static_cast<float>(p.column) / size * kWaterRepeats;
         v.v = static_cast<float>(p.row) / size * kWaterRepeats;
-        const float depth = std::max(0.0f, level - p.height);
-        const float alpha = std::min(1.0f, depth * kWaterAlphaPerMetre);
-        v.diffuse = p.ring ? 0u : (static_cast<uint32_t>(alpha * 255.0f) << 24) | 0xFFFFFFu;
+        v.diffuse = p.ring ? 0u : WaterOpacity(level, p.height) << 24 | 0xFFFFFFu;
     });
+}
+
+uint32_t CLandscape::WaterAlpha(uint32_t row, uint32_t column) const {
+    const uint32_t size = parameters_.sizePixels;
+    if (sizeMetres_ == 0.0f || row == 0 || column == 0 || row >= size || column >= size) return 0;
+    return WaterOpacity(waterLevel_, AltitudeAt(row, column));
 }
 
 int CLandscape::BuildBuffers() {
@@ -110,5 +121,6 @@ int CLandscape::BuildBuffers() {
     gfx::Device* device = g_Render.GetDevice();
     terrainVertexBuffer_ = Upload(device, terrain, kTerrainVertexFormat);
     waterVertexBuffer_ = Upload(device, water, kWaterVertexFormat);
+    BuildCoverClearance();
     return 1;
 }

@@ -8,8 +8,10 @@
 #include "render/d3d_render.h"
 #include "world/land_part.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
+#include <iterator>
 #include <utility>
 
 namespace {
@@ -33,6 +35,13 @@ void DrawRun(gfx::Device& d, uint32_t firstIndex, uint32_t indexCount, int32_t v
 
 std::pair<uint32_t, uint32_t> TerrainRange(const TerrainBlock& block) {
     return {block.firstIndex, block.indexCount};
+}
+// The main pass: the cells the water does not hide wholly, then those it does.
+std::pair<uint32_t, uint32_t> SeenTerrainRange(const TerrainBlock& block) {
+    return {block.firstIndex, block.indexCount - block.hiddenIndexCount};
+}
+std::pair<uint32_t, uint32_t> HiddenTerrainRange(const TerrainBlock& block) {
+    return {block.firstIndex + block.indexCount - block.hiddenIndexCount, block.hiddenIndexCount};
 }
 std::pair<uint32_t, uint32_t> WaterRange(const TerrainBlock& block) {
     return {block.firstWaterIndex, block.waterIndexCount};
@@ -100,7 +109,7 @@ void CLandscape::DrawTerrain(gfx::Texture* shadowLayer, const Matrix& shadowText
         // Only the parts on the landscape's border hold the transparent outer ring; elsewhere the
         // colour is opaque, and blending would only make the renderer read the target back.
         g_Render.SetAlphaBlend(OnLandscapeBorder(part, parameters_.partsOnLine) ? 1 : 0);
-        DrawBlocks(d, part, part.terrainIndexBuffer.get(), InMainView, TerrainRange, terrainVertexCount_);
+        DrawBlocks(d, part, part.terrainIndexBuffer.get(), InMainView, SeenTerrainRange, terrainVertexCount_);
     }
     g_Render.SetAlphaBlend(1);
 
@@ -112,6 +121,38 @@ void CLandscape::DrawTerrain(gfx::Texture* shadowLayer, const Matrix& shadowText
     SetCoordinates(d, 2, 0, gfx::TTF_DISABLE, MatrixIdentity());
     d.SetSamplerState(2, gfx::SAMP_ADDRESSU, gfx::TADDRESS_WRAP);
     d.SetSamplerState(2, gfx::SAMP_ADDRESSV, gfx::TADDRESS_WRAP);
+    DrawHiddenTerrain(d);
+}
+
+void CLandscape::DrawHiddenTerrain(gfx::Device& d) const {
+    // The ground under opaque water: the water drawn over it replaces its colour, but what is drawn
+    // after the water (which writes no depth) is still hidden behind it, so it keeps its depth. The
+    // vertex colour, unlit and without a lookup, is the cheapest program that writes it.
+    const auto hidden = [](const TerrainBlock& block) { return block.visible && block.hiddenIndexCount != 0; };
+    bool any = false;
+    for (uint32_t i = 0; i < innerPartCount_ && !any; ++i)
+        if (innerParts_[i]->visible != 0 && innerParts_[i]->terrainIndexBuffer)
+            any = std::any_of(innerParts_[i]->blocks.begin(), innerParts_[i]->blocks.end(), hidden);
+    if (!any) return;
+    constexpr gfx::TextureStageState kStageStates[] = {gfx::TSS_COLOROP,   gfx::TSS_COLORARG1, gfx::TSS_COLORARG2,
+                                                       gfx::TSS_COLORARG0, gfx::TSS_RESULTARG, gfx::TSS_ALPHAOP,
+                                                       gfx::TSS_ALPHAARG1, gfx::TSS_ALPHAARG2, gfx::TSS_ALPHAARG0};
+    uint32_t saved[std::size(kStageStates)];
+    for (size_t k = 0; k < std::size(kStageStates); ++k)
+        saved[k] = d.GetTextureStageState(0, kStageStates[k]);
+    g_Render.SetLighting(0);
+    g_Render.SetAlphaBlend(0);
+    g_Render.SetColorOp(0, gfx::TOP_SELECTARG1, gfx::TA_DIFFUSE, gfx::TA_CURRENT, gfx::TA_TEMP, gfx::TA_CURRENT);
+    g_Render.SetAlphaOp(0, gfx::TOP_SELECTARG1, gfx::TA_DIFFUSE, gfx::TA_CURRENT, gfx::TA_TEMP);
+    for (uint32_t i = 0; i < innerPartCount_; ++i) {
+        const CLandPart& part = *innerParts_[i];
+        if (part.visible == 0 || !part.terrainIndexBuffer) continue;
+        DrawBlocks(d, part, part.terrainIndexBuffer.get(), hidden, HiddenTerrainRange, terrainVertexCount_);
+    }
+    for (size_t k = 0; k < std::size(kStageStates); ++k)
+        d.SetTextureStageState(0, kStageStates[k], saved[k]);
+    g_Render.SetAlphaBlend(1);
+    g_Render.SetLighting(1);
 }
 
 void CLandscape::DrawWater(const CCamera& camera, uint32_t gameTime, const Colour& ambient, float sunIntensity) const {
