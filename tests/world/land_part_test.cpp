@@ -332,6 +332,20 @@ TEST(TerrainBlockRuns, NeighbouringKeptBlocksDrawAsOneRunAndEmptyBlocksBreakNone
             [&](uint32_t at, uint32_t count) { runs.emplace_back(at, count); });
         EXPECT_EQ(runs, c.runs) << "case with " << c.counts.size() << " blocks, first kept " << c.kept[0];
     }
+    // Ranges that stop short of the next block's (the main pass leaves the hidden cells at the end of
+    // a block to the depth program) draw apart.
+    std::vector<TerrainBlock> blocks(3);
+    for (uint32_t i = 0; i < 3; ++i) {
+        blocks[i].firstIndex = i * 12;
+        blocks[i].indexCount = 12;
+        blocks[i].hiddenIndexCount = i == 1 ? 6 : 0;
+    }
+    std::vector<std::pair<uint32_t, uint32_t>> runs;
+    ForEachBlockRun(
+        blocks, [](const TerrainBlock&) { return true; },
+        [](const TerrainBlock& b) { return std::make_pair(b.firstIndex, b.indexCount - b.hiddenIndexCount); },
+        [&](uint32_t at, uint32_t count) { runs.emplace_back(at, count); });
+    EXPECT_EQ(runs, (std::vector<std::pair<uint32_t, uint32_t>>{{0, 18}, {24, 12}}));
 }
 
 } // namespace

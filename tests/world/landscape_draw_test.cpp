@@ -83,11 +83,18 @@ TEST_F(LandscapeDraw, TheBlocksInViewDrawInRunsWithAllTheirTriangles) {
     // The view leaves out blocks of the visible parts.
     EXPECT_LT(terrainTriangles, partTriangles);
     gfx::Device& device = *g_Render.GetDevice();
+    const uint32_t colourOp = device.GetTextureStageState(0, gfx::TSS_COLOROP),
+                   alphaArgument = device.GetTextureStageState(0, gfx::TSS_ALPHAARG1);
     device.ResetCounters();
     g_Landscape.DrawTerrain(nullptr, MatrixIdentity());
     // Neighbouring blocks draw together: fewer draws than blocks.
     EXPECT_LT(device.Counters().drawCalls, visibleBlocks);
     EXPECT_EQ(device.Counters().primitives, terrainTriangles);
+    // The ground under opaque water drew unlit and untextured, and the pass left stage 0 and the
+    // lighting as it found them.
+    EXPECT_EQ(device.GetRenderState(gfx::RS_LIGHTING), 1u);
+    EXPECT_EQ(device.GetTextureStageState(0, gfx::TSS_COLOROP), colourOp);
+    EXPECT_EQ(device.GetTextureStageState(0, gfx::TSS_ALPHAARG1), alphaArgument);
     device.ResetCounters();
     g_Landscape.DrawWater(camera, 12345, {0.3f, 0.3f, 0.3f, 1}, 1.0f);
     EXPECT_LE(device.Counters().drawCalls, waterBlocks);
