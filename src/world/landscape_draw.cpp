@@ -126,8 +126,9 @@ void CLandscape::DrawTerrain(gfx::Texture* shadowLayer, const Matrix& shadowText
 
 void CLandscape::DrawHiddenTerrain(gfx::Device& d) const {
     // The ground under opaque water: the water drawn over it replaces its colour, but what is drawn
-    // after the water (which writes no depth) is still hidden behind it, so it keeps its depth. The
-    // vertex colour, unlit and without a lookup, is the cheapest program that writes it.
+    // after the water (which writes no depth) is still hidden behind it, so it keeps its depth. Only
+    // the depth is written, which the software renderer does without a program per pixel; the
+    // program (unlit vertex colour, no lookup) is the cheapest in case a renderer runs it anyway.
     const auto hidden = [](const TerrainBlock& block) { return block.visible && block.hiddenIndexCount != 0; };
     bool any = false;
     for (uint32_t i = 0; i < innerPartCount_ && !any; ++i)
@@ -140,6 +141,8 @@ void CLandscape::DrawHiddenTerrain(gfx::Device& d) const {
     uint32_t saved[std::size(kStageStates)];
     for (size_t k = 0; k < std::size(kStageStates); ++k)
         saved[k] = d.GetTextureStageState(0, kStageStates[k]);
+    const uint32_t colourWrite = d.GetRenderState(gfx::RS_COLORWRITEENABLE);
+    d.SetRenderState(gfx::RS_COLORWRITEENABLE, 0);
     g_Render.SetLighting(0);
     g_Render.SetAlphaBlend(0);
     g_Render.SetColorOp(0, gfx::TOP_SELECTARG1, gfx::TA_DIFFUSE, gfx::TA_CURRENT, gfx::TA_TEMP, gfx::TA_CURRENT);
@@ -151,6 +154,7 @@ void CLandscape::DrawHiddenTerrain(gfx::Device& d) const {
     }
     for (size_t k = 0; k < std::size(kStageStates); ++k)
         d.SetTextureStageState(0, kStageStates[k], saved[k]);
+    d.SetRenderState(gfx::RS_COLORWRITEENABLE, colourWrite);
     g_Render.SetAlphaBlend(1);
     g_Render.SetLighting(1);
 }

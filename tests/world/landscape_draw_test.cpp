@@ -90,9 +90,10 @@ TEST_F(LandscapeDraw, TheBlocksInViewDrawInRunsWithAllTheirTriangles) {
     // Neighbouring blocks draw together: fewer draws than blocks.
     EXPECT_LT(device.Counters().drawCalls, visibleBlocks);
     EXPECT_EQ(device.Counters().primitives, terrainTriangles);
-    // The ground under opaque water drew unlit and untextured, and the pass left stage 0 and the
-    // lighting as it found them.
+    // The ground under opaque water drew for its depth alone, and the pass left stage 0, the colour
+    // write and the lighting as it found them.
     EXPECT_EQ(device.GetRenderState(gfx::RS_LIGHTING), 1u);
+    EXPECT_EQ(device.GetRenderState(gfx::RS_COLORWRITEENABLE), gfx::COLORWRITE_ALL);
     EXPECT_EQ(device.GetTextureStageState(0, gfx::TSS_COLOROP), colourOp);
     EXPECT_EQ(device.GetTextureStageState(0, gfx::TSS_ALPHAARG1), alphaArgument);
     device.ResetCounters();
