@@ -368,8 +368,13 @@ void CD3DRender::CreateShadowResources() {
     if (g_Config.shadows <= 0) return;
     const uint32_t side = 1024u * static_cast<uint32_t>(g_Config.shadows);
     const uint32_t sides[kShadowTargets] = {side, side / 2, side / 2, side, side};
-    for (int i = 0; i < kShadowTargets; ++i)
-        shadowTargets_[i] = device_->CreateTexture(sides[i], sides[i], 1, gfx::USAGE_RENDERTARGET, gfx::FMT_R5G6B5);
+    // The layers hold only greys: a grey target where the device has one, a quarter of the memory to
+    // fill, copy and sample; R5G6B5 otherwise.
+    for (int i = 0; i < kShadowTargets; ++i) {
+        shadowTargets_[i] = device_->CreateTexture(sides[i], sides[i], 1, gfx::USAGE_RENDERTARGET, gfx::FMT_L8);
+        if (shadowTargets_[i] == nullptr)
+            shadowTargets_[i] = device_->CreateTexture(sides[i], sides[i], 1, gfx::USAGE_RENDERTARGET, gfx::FMT_R5G6B5);
+    }
     shadowDepth_ = device_->CreateDepthStencilSurface(side, side, gfx::FMT_D16);
     bool complete = shadowDepth_ != nullptr;
     for (const auto& target : shadowTargets_)

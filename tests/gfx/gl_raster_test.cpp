@@ -254,6 +254,36 @@ TEST_F(GlDeviceTest, RenderTargetCopiedAndSampledKeepsItsOrientation) {
     EXPECT_TRUE(RgbNear(Pixel(28, 4), 0x0000ff, 0));
 }
 
+// A grey target: what is drawn into it reads back and samples as grey, at the grey of the drawing
+// (the shadow layers' greys), and copies keep it.
+TEST_F(GlDeviceTest, GreyTargetHoldsAndShowsGrey) {
+    std::unique_ptr<Texture> grey = Dev().CreateTexture(16, 16, 1, USAGE_RENDERTARGET, FMT_L8);
+    std::unique_ptr<Texture> copy = Dev().CreateTexture(8, 8, 1, USAGE_RENDERTARGET, FMT_L8);
+    ASSERT_NE(grey, nullptr);
+    ASSERT_NE(copy, nullptr);
+    Surface* backBuffer = Dev().GetRenderTarget(0);
+    Surface* depth = Dev().GetDepthStencilSurface();
+    ASSERT_TRUE(Dev().SetRenderTarget(0, grey->SurfaceLevel(0)));
+    Dev().SetDepthStencilSurface(nullptr);
+    Dev().Clear(CLEAR_TARGET, 0xffffffffu, 1.0f, 0);
+    UseDiffuseOnly();
+    DrawScreenQuad(-0.5f, -0.5f, 7.5f, 15.5f, 0xffa6a6a6u); // left half grey
+    std::vector<uint32_t> read;
+    ASSERT_TRUE(Dev().ReadSurface(grey->SurfaceLevel(0), read));
+    EXPECT_EQ(read[4 * 16 + 2], 0xffa6a6a6u);
+    EXPECT_EQ(read[4 * 16 + 12], 0xffffffffu);
+    ASSERT_TRUE(Dev().StretchRect(grey->SurfaceLevel(0), nullptr, copy->SurfaceLevel(0), nullptr, TEXF_LINEAR));
+    ASSERT_TRUE(Dev().ReadSurface(copy->SurfaceLevel(0), read));
+    EXPECT_EQ(read[2 * 8 + 1], 0xffa6a6a6u);
+
+    ASSERT_TRUE(Dev().SetRenderTarget(0, backBuffer));
+    Dev().SetDepthStencilSurface(depth);
+    UseTextureOnly(Dev(), grey.get(), TEXF_POINT);
+    DrawScreenQuad(-0.5f, -0.5f, 15.5f, 15.5f, 0xffffffffu);
+    EXPECT_TRUE(RgbNear(Pixel(3, 8), 0xa6a6a6, 0));
+    EXPECT_TRUE(RgbNear(Pixel(12, 8), 0xffffff, 0));
+}
+
 // A reset to another size gives a back buffer of that size with the initial states, and the
 // picture reaches the window (Present) and the read back alike.
 TEST_F(GlDeviceTest, ResetResizesTheBackBuffer) {

@@ -710,7 +710,13 @@ bool GlDevice::ReadSurface(Surface* surface, std::vector<uint32_t>& argb) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, from->ReadFramebuffer());
     glReadPixels(0, 0, static_cast<GLsizei>(from->Width()), static_cast<GLsizei>(from->Height()), GL_BGRA,
                  GL_UNSIGNED_BYTE, argb.data());
-    if (from->GetFormat() != FMT_A8R8G8B8) {
+    if (from->GetFormat() == FMT_L8) {
+        // The one channel arrives as red: grey, as sampling reads it.
+        for (uint32_t& pixel : argb) {
+            const uint32_t grey = (pixel >> 16) & 0xffu;
+            pixel = 0xff000000u | grey << 16 | grey << 8 | grey;
+        }
+    } else if (from->GetFormat() != FMT_A8R8G8B8) {
         for (uint32_t& pixel : argb)
             pixel |= 0xff000000u;
     }

@@ -10,8 +10,14 @@ namespace gfx::gl {
 bool LookupFormat(Format format, bool renderTarget, bool s3tc, GlFormat& out) {
     out = GlFormat{};
     if (renderTarget) {
-        // Every colour target is RGBA8 (16-bit colour is not required to be renderable); formats
-        // without alpha read alpha 1.
+        // A grey target holds one channel, read back as grey: a quarter of the memory to fill,
+        // copy and sample for pictures that have no colour.
+        if (format == FMT_L8) {
+            out = {GL_R8, GL_RED, GL_UNSIGNED_BYTE, {GL_RED, GL_RED, GL_RED, GL_ONE}, false};
+            return true;
+        }
+        // Every other colour target is RGBA8 (16-bit colour is not required to be renderable);
+        // formats without alpha read alpha 1.
         if (format != FMT_A8R8G8B8 && format != FMT_X8R8G8B8 && format != FMT_R5G6B5) return false;
         out.internalFormat = GL_RGBA8;
         out.format = GL_BGRA;
