@@ -14,8 +14,6 @@
 #include "world/landscape.h"
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
 
 CAliveObject* g_Hero = nullptr;
 HeroStatistics g_HeroStatistics;
@@ -156,43 +154,9 @@ uint64_t CAliveObjectManager::ShadowSignature() const {
     return hash;
 }
 
-void CAliveObjectManager::ClipBounds::Add(float x, float y) {
-    // A point of no place (a damaged mesh) may be drawn anywhere.
-    if (std::isnan(x) || std::isnan(y)) {
-        constexpr float kEverywhere = std::numeric_limits<float>::infinity();
-        Add(-kEverywhere, -kEverywhere);
-        Add(kEverywhere, kEverywhere);
-        return;
-    }
-    if (Empty()) {
-        minX = maxX = x;
-        minY = maxY = y;
-        return;
-    }
-    minX = std::min(minX, x);
-    maxX = std::max(maxX, x);
-    minY = std::min(minY, y);
-    maxY = std::max(maxY, y);
-}
-
-CAliveObjectManager::ClipBounds CAliveObjectManager::DrawnBounds(const Matrix& viewProjection) const {
+ClipBounds CAliveObjectManager::DrawnBounds(const Matrix& viewProjection) const {
     ClipBounds bounds;
-    // The corners of the frame's box as DrawFixed places the mesh; an orthographic projection keeps
-    // every vertex inside their rectangle.
-    const auto addMesh = [&](const CMeshObject& object) {
-        const MeshRecord* mesh = object.mesh;
-        if (mesh == nullptr || object.currentFrame < 0 || object.currentFrame >= mesh->frameCount) return;
-        const MeshFrame& frame = mesh->frames[static_cast<size_t>(object.currentFrame)];
-        const Matrix toClip =
-            MatrixScaling(object.scale.x, object.scale.y, object.scale.z) * object.worldMatrix * viewProjection;
-        for (int corner = 0; corner < 8; ++corner) {
-            const Vector3 local{corner & 1 ? frame.boxMax.x : frame.boxMin.x,
-                                corner & 2 ? frame.boxMax.y : frame.boxMin.y,
-                                corner & 4 ? frame.boxMax.z : frame.boxMin.z};
-            const Vector3 clip = TransformCoord(local, toClip);
-            bounds.Add(clip.x, clip.y);
-        }
-    };
+    const auto addMesh = [&](const CMeshObject& object) { object.AddDrawnBounds(viewProjection, bounds); };
     for (int i = 0; i < count_; ++i) {
         const CAliveObject& c = *creatures_[static_cast<size_t>(i)];
         if (c.visible == 0 || c.mesh == nullptr) continue;

@@ -16,6 +16,7 @@
 #include "creatures/spawn_points.h"
 #include "math/matrix.h"
 #include "math/vector.h"
+#include "render/clip_bounds.h"
 #include "world/world_queries.h"
 
 #include <array>
@@ -83,11 +84,6 @@ public:
     uint64_t ShadowSignature() const;
 
     // A rectangle of clip space (x and y, -1 .. 1 across the target); empty while min is above max.
-    struct ClipBounds {
-        float minX = 1.0f, minY = 1.0f, maxX = -1.0f, maxY = -1.0f;
-        bool Empty() const { return !(minX <= maxX && minY <= maxY); }
-        void Add(float x, float y);
-    };
     // What Draw covers seen through `viewProjection` (an orthographic camera): the box of each drawn
     // creature's current frame and of the hero's worn meshes. Empty when nothing is drawn.
     ClipBounds DrawnBounds(const Matrix& viewProjection) const;

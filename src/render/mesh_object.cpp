@@ -93,6 +93,12 @@ void CMeshObject::DrawFixed() {
     g_Render.AddPrimitives(mesh->FaceCount());
 }
 
+void CMeshObject::AddDrawnBounds(const Matrix& viewProjection, ClipBounds& bounds) const {
+    if (mesh == nullptr || currentFrame < 0 || currentFrame >= mesh->frameCount) return;
+    const MeshFrame& frame = mesh->frames[static_cast<size_t>(currentFrame)];
+    bounds.AddBox(frame.boxMin, frame.boxMax, MatrixScaling(scale.x, scale.y, scale.z) * worldMatrix * viewProjection);
+}
+
 void CMeshObject::DrawEffect() {
     gfx::Effect* effect = g_Render.GetEffect();
     if (effect == nullptr || !BindCurrentFrame()) return;

@@ -9,6 +9,7 @@
 #include "math/matrix.h"
 #include "math/vector.h"
 #include "platform/gfx/gfx_types.h"
+#include "render/clip_bounds.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -41,6 +42,8 @@ public:
 
     // Fixed-function draw of the current frame: world = scaling(scale) x worldMatrix.
     void DrawFixed();
+    // What DrawFixed covers seen through `viewProjection` (orthographic): the current frame's box.
+    void AddDrawnBounds(const Matrix& viewProjection, ClipBounds& bounds) const;
     // Draw of the current frame inside the current technique (the caller set technique and parameters).
     void DrawEffect();
     // Kind-1 meshes: writes vertexColour into every vertex of the current frame; clears colourChanged.

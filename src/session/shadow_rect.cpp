@@ -32,7 +32,7 @@ gfx::Rect Grown(const gfx::Rect& rect, int texels, int side) {
             std::min(rect.bottom + texels, side)};
 }
 
-gfx::Rect CoveredTexels(const CAliveObjectManager::ClipBounds& bounds, int side) {
+gfx::Rect CoveredTexels(const ClipBounds& bounds, int side) {
     if (bounds.Empty()) return {};
     const float half = 0.5f * static_cast<float>(side);
     const float margin = kShadowCoverMargin;

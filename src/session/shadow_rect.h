@@ -4,8 +4,8 @@
 // or bottom <= top is empty.
 #pragma once
 
-#include "creatures/alive_object_manager.h"
 #include "platform/gfx/gfx_types.h"
+#include "render/clip_bounds.h"
 
 // Texels the creatures' draws may differ by from the box of their vertices: the target's
 // pixel-centre shift and the rounding of the rasteriser.
@@ -21,6 +21,6 @@ gfx::Rect Grown(const gfx::Rect& rect, int texels, int side);
 // The texels of a clip-space rectangle on a side x side target (clip y up, rows down), rounded
 // outwards, widened by kShadowCoverMargin, its edges on even texels (so that the 2:1 copy into the
 // half-size layers gives the texels a whole copy gives) and kept within the target. side is even.
-gfx::Rect CoveredTexels(const CAliveObjectManager::ClipBounds& bounds, int side);
+gfx::Rect CoveredTexels(const ClipBounds& bounds, int side);
 // The rectangle of a half-size copy of an even-edged rectangle.
 gfx::Rect Halved(const gfx::Rect& rect);
