@@ -116,6 +116,9 @@ public:
     // What the last shadow pass did to the layers.
     enum class ShadowUpdate { Kept, Creatures, Full };
     ShadowUpdate LastShadowUpdate() const { return shadowUpdate; }
+    // A full pass copies and smooths only the rectangle the grey casters may cover, the layers white
+    // beyond it (on by default); off, it works every texel, the same layers (for comparing them).
+    void LimitShadowWork(bool limit) { shadowWorkLimited = limit; }
     // Whether the last shadow pass drew into the layers (false: it found them up to date).
     bool ShadowLayersDrawn() const { return shadowUpdate != ShadowUpdate::Kept; }
 
@@ -197,6 +200,7 @@ private:
     // The work-target texels the creatures covered when the layers were last drawn.
     gfx::Rect shadowCreatureRect;
     ShadowUpdate shadowUpdate = ShadowUpdate::Kept;
+    bool shadowWorkLimited = true;
 };
 
 // The slot the automatic save writes to; -1 while the game was never saved or loaded.

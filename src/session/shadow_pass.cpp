@@ -110,6 +110,22 @@ void CGameSession::DrawShadowLayers() {
 void CGameSession::DrawAllShadowCasters(uint32_t grey, bool keepStaticCopy) {
     gfx::Device& device = *g_Render.GetDevice();
     gfx::Texture* work = g_Render.ShadowTarget(kShadowWorkTarget);
+    gfx::Texture* layer1 = g_Render.ShadowTarget(kShadowLayer1);
+    gfx::Texture* layer2 = g_Render.ShadowTarget(kShadowLayer2);
+    const int side = g_Render.ShadowSide();
+    // What the grey casters may cover: the trunks and static objects near the focus, the creatures.
+    ClipBounds bounds = g_Landscape.ShadowCasterBounds(lightCamera);
+    bounds.Add(g_AliveObjectManager.DrawnBounds(lightCamera.View() * lightCamera.Projection()));
+    const gfx::Rect casters = CoveredTexels(bounds, side), half = Halved(casters);
+    const bool limited = shadowWorkLimited && !(casters == gfx::Rect{0, 0, side, side});
+    if (limited) {
+        for (gfx::Texture* layer : {g_Render.ShadowTarget(kShadowLayer0), layer1, layer2}) {
+            device.SetRenderTarget(0, layer->SurfaceLevel(0));
+            device.Clear(gfx::CLEAR_TARGET, 0xFFFFFFFFu, 1.0f, 0);
+        }
+        // Setting the target sets the viewport to the whole of it: the light camera's.
+        device.SetRenderTarget(0, work->SurfaceLevel(0));
+    }
     // White is no shadow: the terrain's colour there. So the terrain need only give its depth, which
     // the software renderer draws without running a program per texel.
     device.Clear(gfx::CLEAR_TARGET | gfx::CLEAR_ZBUFFER, 0xFFFFFFFFu, 1.0f, 0);
@@ -120,9 +136,16 @@ void CGameSession::DrawAllShadowCasters(uint32_t grey, bool keepStaticCopy) {
 
     device.SetRenderState(gfx::RS_TEXTUREFACTOR, grey);
     g_Landscape.DrawTreeTrunks(&lightCamera);
-    gfx::Texture* layer1 = g_Render.ShadowTarget(kShadowLayer1);
-    gfx::Texture* layer2 = g_Render.ShadowTarget(kShadowLayer2);
-    CopyShadowLayer(device, work, layer1);
+    // Beyond the casters' rectangle the work target stays white, and so does every layer there: the
+    // copies and the smoothing need only the rectangle, over layers cleared to white.
+    const auto copy = [&](gfx::Texture* from, const gfx::Rect& fromRect, gfx::Texture* to) {
+        if (!limited) {
+            CopyShadowLayer(device, from, to);
+        } else if (!IsEmpty(half)) {
+            device.StretchRect(from->SurfaceLevel(0), &fromRect, to->SurfaceLevel(0), &half, gfx::TEXF_LINEAR);
+        }
+    };
+    copy(work, casters, layer1);
     const int drawnBefore = g_Render.ShadowPrimitives();
     g_Landscape.DrawStaticObjects(&lightCamera);
     if (keepStaticCopy) CopyShadowLayer(device, work, g_Render.ShadowTarget(kShadowStaticTarget));
@@ -130,9 +153,12 @@ void CGameSession::DrawAllShadowCasters(uint32_t grey, bool keepStaticCopy) {
     g_AliveObjectManager.Draw(true);
     // Nothing drawn since layer 1 (no static object near): layer 2 is the same picture, copied at
     // its own size, which costs a quarter of scaling the work target down again.
-    CopyShadowLayer(device, g_Render.ShadowPrimitives() == drawnBefore ? layer1 : work, layer2);
-    g_Render.SmoothSurface(work, g_Render.ShadowTarget(kShadowLayer0), 1.0f / static_cast<float>(g_Render.ShadowSide()),
-                           kSmoothingWeight);
+    const bool layer1Again = g_Render.ShadowPrimitives() == drawnBefore;
+    copy(layer1Again ? layer1 : work, layer1Again ? half : casters, layer2);
+    const gfx::Rect smoothed = Grown(casters, kShadowBlurReach, side);
+    if (!limited || !IsEmpty(smoothed))
+        g_Render.SmoothSurface(work, g_Render.ShadowTarget(kShadowLayer0), 1.0f / static_cast<float>(side),
+                               kSmoothingWeight, limited ? &smoothed : nullptr);
 }
 
 void CGameSession::RedrawShadowCreatures(const gfx::Rect& rect, uint32_t grey) {

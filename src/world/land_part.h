@@ -85,6 +85,8 @@ public:
     void DrawStaticObjects(const CCamera* shadowView);
     void DrawStaticObjectEffects();
     void DrawTreeTrunks(const CCamera* shadowView);
+    // What the trunks and static objects draw in the shadow pass of `shadowView`.
+    void AddShadowCasterBounds(const CCamera& shadowView, const Matrix& viewProjection, ClipBounds& bounds) const;
 
     static constexpr uint32_t kMaxTrees = 100;
     static constexpr uint32_t kMaxStaticObjects = 256;

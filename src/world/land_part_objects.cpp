@@ -88,6 +88,14 @@ void CLandPart::DrawStaticObjectEffects() {
         if (staticObjects[i]->DrawnIn(nullptr)) staticObjects[i]->DrawObjectEffects();
 }
 
+void CLandPart::AddShadowCasterBounds(const CCamera& shadowView, const Matrix& viewProjection,
+                                      ClipBounds& bounds) const {
+    for (uint32_t i = 0; i < treeCount; ++i)
+        trees[i]->AddTrunkBounds(shadowView, viewProjection, bounds);
+    for (uint32_t i = 0; i < staticCount; ++i)
+        if (staticObjects[i]->DrawnIn(&shadowView)) staticObjects[i]->AddDrawnBounds(viewProjection, bounds);
+}
+
 void CLandPart::DrawTreeTrunks(const CCamera* shadowView) {
     for (uint32_t i = 0; i < treeCount; ++i)
         trees[i]->DrawTrunk(shadowView);

@@ -15,6 +15,7 @@
 #include "math/matrix.h"
 #include "math/vector.h"
 #include "platform/gfx/gfx_types.h"
+#include "render/clip_bounds.h"
 #include "world/inner_part_objects.h"
 #include "world/path_search.h"
 #include "world/teleport_table.h"
@@ -171,6 +172,9 @@ public:
     void DrawStaticObjects(const CCamera* shadowView) const;
     void DrawStaticObjectEffects() const;
     void DrawTreeTrunks(const CCamera* shadowView) const;
+    // What the trunks and static objects draw in the shadow pass of `shadowView` (the light camera,
+    // orthographic), in its clip space.
+    ClipBounds ShadowCasterBounds(const CCamera& shadowView) const;
 
     // The hero the restorers and teleports watch, and the teleport menu; null for none. The
     // registrant clears its registration before the object goes away.

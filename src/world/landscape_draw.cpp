@@ -313,6 +313,14 @@ void CLandscape::DrawTreeTrunks(const CCamera* shadowView) const {
     EndObjectPass(shadowPass);
 }
 
+ClipBounds CLandscape::ShadowCasterBounds(const CCamera& shadowView) const {
+    ClipBounds bounds;
+    const Matrix viewProjection = shadowView.View() * shadowView.Projection();
+    for (uint32_t i = 0; i < innerPartCount_; ++i)
+        if (innerParts_[i]->visible != 0) innerParts_[i]->AddShadowCasterBounds(shadowView, viewProjection, bounds);
+    return bounds;
+}
+
 bool CLandscape::CastsTerrainShadow(const CLandPart& part) const {
     return part.visible != 0 && part.shadowFocusDistance < kShadowFocusReach && part.terrainIndexBuffer != nullptr;
 }

@@ -51,6 +51,12 @@ void CTreeObject::Release() {
     CStaticObject::Release();
 }
 
+void CTreeObject::AddTrunkBounds(const CCamera& shadowView, const Matrix& viewProjection, ClipBounds& bounds) const {
+    // The trunk buffer holds the first frame's positions, placed by the world matrix alone.
+    if (!DrawnIn(&shadowView) || !trunkBuffer || mesh->frameCount == 0) return;
+    bounds.AddBox(mesh->frames[0].boxMin, mesh->frames[0].boxMax, worldMatrix * viewProjection);
+}
+
 void CTreeObject::DrawTrunk(const CCamera* shadowView) {
     gfx::Device* device = g_Render.GetDevice();
     if (!DrawnIn(shadowView) || !trunkBuffer || device == nullptr || !mesh->EnsureDeviceBuffers(device)) return;

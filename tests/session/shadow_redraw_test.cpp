@@ -169,4 +169,42 @@ TEST_F(ShadowRedraw, RedrawingTheCreaturesAloneGivesTheLayersOfAFullRedraw) {
     }
 }
 
+// A full pass copies and smooths only the rectangle the grey casters may cover, over layers cleared
+// to white: the layers must be those of a pass that works every texel.
+TEST_F(ShadowRedraw, AFullPassLimitedToTheCastersGivesTheLayersOfOneOverEveryTexel) {
+    struct Case {
+        const char* name;
+        std::function<void(std::vector<CAliveObject*>&)> place;
+    };
+    const Case cases[] = {
+        {"the start, the hero among the village's casters", [](auto&) {}},
+        {"a villager at the edge of the light's square",
+         [&](auto& added) { added.push_back(Villager(Ground(19.6f, -6))); }},
+        {"two villagers at opposite corners",
+         [&](auto& added) {
+             added.push_back(Villager(Ground(-18, -18)));
+             added.push_back(Villager(Ground(18, 18)));
+         }},
+        {"no creature in sight", [](auto&) { g_Hero->visible = 0; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<CAliveObject*> added;
+        c.place(added);
+        session.LimitShadowWork(false);
+        session.InvalidateShadowLayers();
+        ASSERT_EQ(Pass(), CGameSession::ShadowUpdate::Full);
+        const Layers whole = ReadLayers();
+        session.LimitShadowWork(true);
+        session.InvalidateShadowLayers();
+        ASSERT_EQ(Pass(), CGameSession::ShadowUpdate::Full);
+        const Layers limited = ReadLayers();
+        for (int layer = 0; layer < 3; ++layer)
+            EXPECT_EQ(Differing(limited[layer], whole[layer]), 0) << "layer " << layer;
+        for (CAliveObject* creature : added)
+            g_AliveObjectManager.Remove(creature);
+        g_Hero->visible = 1;
+    }
+}
+
 } // namespace
