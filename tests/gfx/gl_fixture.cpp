@@ -27,14 +27,27 @@ void GlDeviceTest::SetUp() {
     device_->SetRenderState(gfx::RS_CULLMODE, gfx::CULL_CW);
 }
 
+namespace {
+
+void DrawQuad(gfx::Device& device, float x0, float y0, float x1, float y1, float z, uint32_t colour, float u0, float v0,
+              float u1, float v1) {
+    const ScreenVertex quad[4] = {{x0, y0, z, 1, colour, u0, v0},
+                                  {x0, y1, z, 1, colour, u0, v1},
+                                  {x1, y0, z, 1, colour, u1, v0},
+                                  {x1, y1, z, 1, colour, u1, v1}};
+    device.SetFVF(gfx::FVF_SCREEN);
+    device.DrawPrimitiveUP(gfx::PT_TRIANGLESTRIP, 2, quad, sizeof(ScreenVertex));
+}
+
+} // namespace
+
 void GlDeviceTest::DrawScreenQuad(float x0, float y0, float x1, float y1, uint32_t colour, float u0, float v0, float u1,
                                   float v1) {
-    const ScreenVertex quad[4] = {{x0, y0, 0, 1, colour, u0, v0},
-                                  {x0, y1, 0, 1, colour, u0, v1},
-                                  {x1, y0, 0, 1, colour, u1, v0},
-                                  {x1, y1, 0, 1, colour, u1, v1}};
-    Dev().SetFVF(gfx::FVF_SCREEN);
-    Dev().DrawPrimitiveUP(gfx::PT_TRIANGLESTRIP, 2, quad, sizeof(ScreenVertex));
+    DrawQuad(Dev(), x0, y0, x1, y1, 0, colour, u0, v0, u1, v1);
+}
+
+void GlDeviceTest::DrawDepthQuad(float z, uint32_t colour) {
+    DrawQuad(Dev(), 0, 0, 16, 16, z, colour, 0, 0, 0, 0);
 }
 
 void GlDeviceTest::UseDiffuseOnly() {

@@ -42,6 +42,8 @@ protected:
     // A quad (strip: top-left, bottom-left, top-right, bottom-right) in target pixels.
     void DrawScreenQuad(float x0, float y0, float x1, float y1, uint32_t colour, float u0 = 0, float v0 = 0,
                         float u1 = 1, float v1 = 1);
+    // The quad from (0, 0) to (16, 16) at depth z.
+    void DrawDepthQuad(float z, uint32_t colour);
     // Stage 0 passes the vertex colour and alpha through (no texture).
     void UseDiffuseOnly();
     std::vector<uint32_t> Pixels();

@@ -164,29 +164,21 @@ TEST_F(GlDeviceTest, CullingFollowsTheOnScreenWinding) {
 
 TEST_F(GlDeviceTest, DepthTestAndWrite) {
     UseDiffuseOnly();
-    auto quadAt = [&](float z, uint32_t colour) {
-        const ScreenVertex quad[4] = {{0, 0, z, 1, colour, 0, 0},
-                                      {0, 16, z, 1, colour, 0, 0},
-                                      {16, 0, z, 1, colour, 0, 0},
-                                      {16, 16, z, 1, colour, 0, 0}};
-        Dev().SetFVF(FVF_SCREEN);
-        Dev().DrawPrimitiveUP(PT_TRIANGLESTRIP, 2, quad, sizeof(ScreenVertex));
-    };
-    quadAt(0.25f, 0xffff0000u);
-    quadAt(0.75f, 0xff00ff00u); // behind: LESSEQUAL fails
+    DrawDepthQuad(0.25f, 0xffff0000u);
+    DrawDepthQuad(0.75f, 0xff00ff00u); // behind: LESSEQUAL fails
     EXPECT_TRUE(RgbNear(Pixel(8, 8), 0xff0000, 0));
-    quadAt(0.25f, 0xff0000ffu); // equal depth passes LESSEQUAL
+    DrawDepthQuad(0.25f, 0xff0000ffu); // equal depth passes LESSEQUAL
     EXPECT_TRUE(RgbNear(Pixel(8, 8), 0x0000ff, 0));
 
     Dev().Clear(CLEAR_TARGET | CLEAR_ZBUFFER, 0xff000000u, 1.0f, 0);
     Dev().SetRenderState(RS_ZWRITEENABLE, 0);
-    quadAt(0.25f, 0xffff0000u); // drawn, but leaves the depth at 1
+    DrawDepthQuad(0.25f, 0xffff0000u); // drawn, but leaves the depth at 1
     Dev().SetRenderState(RS_ZWRITEENABLE, 1);
-    quadAt(0.75f, 0xff00ff00u);
+    DrawDepthQuad(0.75f, 0xff00ff00u);
     EXPECT_TRUE(RgbNear(Pixel(8, 8), 0x00ff00, 0));
 
     Dev().SetRenderState(RS_ZENABLE, 0);
-    quadAt(0.9f, 0xffffffffu); // no test at all
+    DrawDepthQuad(0.9f, 0xffffffffu); // no test at all
     EXPECT_TRUE(RgbNear(Pixel(8, 8), 0xffffff, 0));
 }
 
@@ -194,28 +186,20 @@ TEST_F(GlDeviceTest, DepthTestAndWrite) {
 // one channel on writes that channel alone; Clear writes every channel whatever the mask.
 TEST_F(GlDeviceTest, ColourWriteMaskKeepsTheColourButNotTheDepth) {
     UseDiffuseOnly();
-    auto quadAt = [&](float z, uint32_t colour) {
-        const ScreenVertex quad[4] = {{0, 0, z, 1, colour, 0, 0},
-                                      {0, 16, z, 1, colour, 0, 0},
-                                      {16, 0, z, 1, colour, 0, 0},
-                                      {16, 16, z, 1, colour, 0, 0}};
-        Dev().SetFVF(FVF_SCREEN);
-        Dev().DrawPrimitiveUP(PT_TRIANGLESTRIP, 2, quad, sizeof(ScreenVertex));
-    };
     Dev().Clear(CLEAR_TARGET | CLEAR_ZBUFFER, 0xff204060u, 1.0f, 0);
     Dev().SetRenderState(RS_COLORWRITEENABLE, 0);
-    quadAt(0.25f, 0xffff0000u);
+    DrawDepthQuad(0.25f, 0xffff0000u);
     EXPECT_TRUE(RgbNear(Pixel(8, 8), 0x204060, 0)) << "no channel written";
     Dev().SetRenderState(RS_COLORWRITEENABLE, COLORWRITE_ALL);
-    quadAt(0.75f, 0xff00ff00u); // behind the depth the masked draw wrote
+    DrawDepthQuad(0.75f, 0xff00ff00u); // behind the depth the masked draw wrote
     EXPECT_TRUE(RgbNear(Pixel(8, 8), 0x204060, 0)) << "the masked draw wrote its depth";
     Dev().SetRenderState(RS_COLORWRITEENABLE, COLORWRITE_GREEN);
-    quadAt(0.25f, 0xffffffffu);
+    DrawDepthQuad(0.25f, 0xffffffffu);
     EXPECT_TRUE(RgbNear(Pixel(8, 8), 0x20ff60, 0)) << "green alone";
     Dev().SetRenderState(RS_COLORWRITEENABLE, 0);
     Dev().Clear(CLEAR_TARGET, 0xff102030u, 1.0f, 0);
     EXPECT_TRUE(RgbNear(Pixel(8, 8), 0x102030, 0)) << "Clear ignores the mask";
-    quadAt(0.0f, 0xffffffffu);
+    DrawDepthQuad(0.0f, 0xffffffffu);
     EXPECT_TRUE(RgbNear(Pixel(8, 8), 0x102030, 0)) << "the mask holds again after the clear";
 }
 
