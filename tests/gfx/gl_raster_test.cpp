@@ -182,6 +182,44 @@ TEST_F(GlDeviceTest, DepthTestAndWrite) {
     EXPECT_TRUE(RgbNear(Pixel(8, 8), 0xffffff, 0));
 }
 
+// A depth copy carries the depth of its rectangle alone, whatever the scissor test and the depth
+// write mask; a draw behind the copied depth then fails inside the rectangle and passes beyond it.
+// Copies between surfaces of other sizes or formats, or from a colour surface, are refused.
+TEST_F(GlDeviceTest, DepthCopyCarriesTheRectangleExactly) {
+    UseDiffuseOnly();
+    Surface* depth = Dev().GetDepthStencilSurface();
+    ASSERT_NE(depth, nullptr);
+    std::unique_ptr<Surface> kept = Dev().CreateDepthStencilSurface(kWidth, kHeight, depth->GetFormat());
+    ASSERT_NE(kept, nullptr);
+    Dev().Clear(CLEAR_TARGET | CLEAR_ZBUFFER, 0xff000000u, 1.0f, 0);
+    ASSERT_TRUE(Dev().CopyDepth(depth, kept.get(), nullptr)); // all far
+    DrawDepthQuad(0.25f, 0xffff0000u);
+    Dev().SetRenderState(RS_SCISSORTESTENABLE, 1);
+    Dev().SetScissorRect({0, 0, 1, 1});
+    Dev().SetRenderState(RS_ZWRITEENABLE, 0);
+    const Rect rect{4, 2, 12, 10};
+    ASSERT_TRUE(Dev().CopyDepth(depth, kept.get(), &rect));
+    Dev().SetRenderState(RS_ZWRITEENABLE, 1);
+    Dev().SetRenderState(RS_SCISSORTESTENABLE, 0);
+
+    Dev().Clear(CLEAR_TARGET | CLEAR_ZBUFFER, 0xff000000u, 1.0f, 0);
+    ASSERT_TRUE(Dev().CopyDepth(kept.get(), depth, nullptr));
+    DrawDepthQuad(0.5f, 0xff00ff00u);
+    const std::vector<uint32_t> pixels = Pixels();
+    for (uint32_t y = 0; y < 16; ++y)
+        for (uint32_t x = 0; x < 16; ++x) {
+            const bool inside = x >= 4 && x < 12 && y >= 2 && y < 10;
+            ASSERT_TRUE(RgbNear(pixels[y * kWidth + x], inside ? 0 : 0x00ff00, 0)) << x << "," << y;
+        }
+
+    std::unique_ptr<Surface> smaller = Dev().CreateDepthStencilSurface(kWidth / 2, kHeight, depth->GetFormat());
+    const Format other = depth->GetFormat() == FMT_D16 ? FMT_D24X8 : FMT_D16;
+    std::unique_ptr<Surface> otherFormat = Dev().CreateDepthStencilSurface(kWidth, kHeight, other);
+    EXPECT_FALSE(Dev().CopyDepth(depth, smaller.get(), nullptr));
+    EXPECT_FALSE(Dev().CopyDepth(depth, otherFormat.get(), nullptr));
+    EXPECT_FALSE(Dev().CopyDepth(Dev().GetBackBuffer(), kept.get(), nullptr));
+}
+
 // Colour writes off: the draw leaves the colour and still writes depth (the shadow pass's terrain);
 // one channel on writes that channel alone; Clear writes every channel whatever the mask.
 TEST_F(GlDeviceTest, ColourWriteMaskKeepsTheColourButNotTheDepth) {

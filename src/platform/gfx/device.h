@@ -170,6 +170,10 @@ public:
     // scissor test does not apply.
     virtual bool StretchRect(Surface* source, const Rect* sourceRect, Surface* target, const Rect* targetRect,
                              TextureFilter filter) = 0;
+    // Copies depth between two depth surfaces of one size and format, unscaled: the same rectangle of
+    // each (a null rectangle is the whole surface). false, copying nothing, for anything else. The
+    // scissor test and the depth write mask do not apply.
+    virtual bool CopyDepth(Surface* source, Surface* target, const Rect* rect) = 0;
     // The pixels of a colour surface as 0xAARRGGBB, top row first (the player's view of the back
     // buffer after the frame). false for a depth surface.
     virtual bool ReadSurface(Surface* surface, std::vector<uint32_t>& argb) = 0;

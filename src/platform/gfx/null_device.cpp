@@ -52,6 +52,12 @@ bool NullDevice::StretchRect(Surface* source, const Rect*, Surface* target, cons
            !IsDepthFormat(target->GetFormat());
 }
 
+bool NullDevice::CopyDepth(Surface* source, Surface* target, const Rect*) {
+    return source != nullptr && target != nullptr && IsDepthFormat(source->GetFormat()) &&
+           source->GetFormat() == target->GetFormat() && source->Width() == target->Width() &&
+           source->Height() == target->Height();
+}
+
 bool NullDevice::ReadSurface(Surface* surface, std::vector<uint32_t>& argb) {
     if (surface == nullptr || IsDepthFormat(surface->GetFormat())) return false;
     argb.assign(size_t{surface->Width()} * surface->Height(), surface == backBuffer_.get() ? clearColour_ : 0u);

@@ -37,6 +37,7 @@ public:
     Surface* GetDefaultDepthSurface() override { return depth_.get(); }
     bool StretchRect(Surface* source, const Rect* sourceRect, Surface* target, const Rect* targetRect,
                      TextureFilter filter) override;
+    bool CopyDepth(Surface* source, Surface* target, const Rect* rect) override;
     // The back buffer reads as the last colour it was cleared to.
     bool ReadSurface(Surface* surface, std::vector<uint32_t>& argb) override;
     void Clear(uint32_t clearFlags, uint32_t argb, float z, uint32_t stencil) override;

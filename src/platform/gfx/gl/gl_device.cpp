@@ -703,6 +703,29 @@ bool GlDevice::StretchRect(Surface* source, const Rect* sourceRect, Surface* tar
     return true;
 }
 
+bool GlDevice::CopyDepth(Surface* source, Surface* target, const Rect* rect) {
+    GlTargetSurface* from = AsTarget(source);
+    GlTargetSurface* to = AsTarget(target);
+    if (from == nullptr || to == nullptr || from == to || !from->IsDepth() || from->GetFormat() != to->GetFormat() ||
+        from->Width() != to->Width() || from->Height() != to->Height())
+        return false;
+    const Rect whole{0, 0, static_cast<int32_t>(from->Width()), static_cast<int32_t>(from->Height())};
+    const Rect& r = rect != nullptr ? *rect : whole;
+    // Both made first: making one binds it.
+    const GLuint read = from->DepthFramebuffer();
+    const GLuint draw = to->DepthFramebuffer();
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, read);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, draw);
+    ApplyScissor(false, {});
+    glDepthMask(GL_TRUE);
+    // Depth copies are exact only unscaled and unfiltered.
+    glBlitFramebuffer(r.left, r.top, r.right, r.bottom, r.left, r.top, r.right, r.bottom, GL_DEPTH_BUFFER_BIT,
+                      GL_NEAREST);
+    if (applied_.valid) glDepthMask(applied_.render[RS_ZWRITEENABLE] != 0 ? GL_TRUE : GL_FALSE);
+    targetsDirty_ = true;
+    return true;
+}
+
 bool GlDevice::ReadSurface(Surface* surface, std::vector<uint32_t>& argb) {
     GlTargetSurface* from = AsTarget(surface);
     if (from == nullptr || from->IsDepth()) return false;

@@ -40,6 +40,7 @@ public:
     Surface* GetDefaultDepthSurface() override { return depth_.get(); }
     bool StretchRect(Surface* source, const Rect* sourceRect, Surface* target, const Rect* targetRect,
                      TextureFilter filter) override;
+    bool CopyDepth(Surface* source, Surface* target, const Rect* rect) override;
     bool ReadSurface(Surface* surface, std::vector<uint32_t>& argb) override;
     void Clear(uint32_t clearFlags, uint32_t argb, float z, uint32_t stencil) override;
     Result Present() override;

@@ -130,6 +130,19 @@ GLuint GlTargetSurface::ReadFramebuffer() {
     return framebuffer_;
 }
 
+GLuint GlTargetSurface::DepthFramebuffer() {
+    if (!IsDepth()) return 0;
+    if (framebuffer_ == 0) {
+        glGenFramebuffers(1, &framebuffer_);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, renderbuffer_);
+        // Without a colour attachment the framebuffer is complete only with no colour buffer named.
+        glDrawBuffer(GL_NONE);
+        glReadBuffer(GL_NONE);
+    }
+    return framebuffer_;
+}
+
 GlTexture::GlTexture(Device& device, uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, Format format,
                      const GlFormat& glFormat)
     : CpuTexture(device, width, height, levels, usage, format), glFormat_(glFormat) {

@@ -44,6 +44,8 @@ public:
     GLuint Framebuffer(const GlTargetSurface* depth);
     // The framebuffer for reading this colour surface (whatever depth is attached).
     GLuint ReadFramebuffer();
+    // The framebuffer of this depth surface alone (no colour), for depth copies.
+    GLuint DepthFramebuffer();
     uint64_t Serial() const { return serial_; }
 
 private:
