@@ -136,6 +136,7 @@ void CGameSession::Release() {
     g_AliveObjectManager.ReleaseAll();
     ReleaseHeroSounds();
     g_Landscape.Release();
+    terrainImage.Release();
     activeCamera = nullptr;
 }
 
@@ -171,6 +172,7 @@ void CGameSession::ReleaseArea() {
     g_AliveObjectManager.ReleaseAll();
     g_Landscape.Release();
     InvalidateShadowLayers();
+    terrainImage.Release();
     mainCamera.Reset();
     // No area is loaded any more: the frame goes back to drawing the main menu alone.
     currentArea = 0;
@@ -243,7 +245,7 @@ void CGameSession::RunStep(FrameStep step) {
         if (device != nullptr) device->BeginScene();
         break;
     case STEP_CLEAR:
-        if (device != nullptr) device->Clear(gfx::CLEAR_TARGET | gfx::CLEAR_ZBUFFER, 0, 1.0f, 0);
+        if (device != nullptr) BeginTerrainPass(*device);
         break;
     case STEP_DRAW_BATCH:
         g_Render.DrawBatch();
@@ -276,10 +278,7 @@ void CGameSession::RunStep(FrameStep step) {
         DrawShadowLayers();
         break;
     case STEP_DRAW_TERRAIN:
-        if (ShadowsDrawn())
-            g_Landscape.DrawTerrain(g_Render.ShadowTarget(0), ShadowTextureMatrix(MatrixIdentity()));
-        else
-            g_Landscape.DrawTerrain(nullptr, MatrixIdentity());
+        DrawTerrainPass(device);
         break;
     case STEP_DRAW_STATIC_OBJECTS_FIRST:
         g_Landscape.DrawStaticObjects(nullptr);

@@ -12,6 +12,7 @@
 #include "platform/gfx/gfx_types.h"
 #include "render/camera.h"
 #include "render/camera_game_surroundings.h"
+#include "session/terrain_image.h"
 
 #include <cstdint>
 #include <string>
@@ -119,6 +120,12 @@ public:
     // A full pass copies and smooths only the rectangle the grey casters may cover, the layers white
     // beyond it (on by default); off, it works every texel, the same layers (for comparing them).
     void LimitShadowWork(bool limit) { shadowWorkLimited = limit; }
+    // The main pass puts back the terrain it kept from the frame before while nothing the terrain
+    // reads changed, and redraws only the screen rectangle that samples the shadow texels the
+    // creatures changed (on by default); off, every frame clears and draws the terrain in full.
+    void KeepTerrainImage(bool keep) { terrainImage.SetEnabled(keep); }
+    // What the last frame's terrain pass did: drew in full, put back the kept image, or redrew a part.
+    CTerrainImage::Use LastTerrainUse() const { return terrainUse; }
     // Whether the last shadow pass drew into the layers (false: it found them up to date).
     bool ShadowLayersDrawn() const { return shadowUpdate != ShadowUpdate::Kept; }
 
@@ -168,6 +175,11 @@ private:
     // there, the creatures drawn over it, and layers 2 and 0 brought up to date where it reaches.
     void RedrawShadowCreatures(const gfx::Rect& rect, uint32_t grey);
 
+    // The clear and the terrain of the main pass: the kept terrain image put back where nothing it
+    // reads changed, the rest drawn.
+    void BeginTerrainPass(gfx::Device& device);
+    void DrawTerrainPass(gfx::Device* device);
+
     // What the shadow layers were last drawn from.
     struct ShadowLayersKey {
         Matrix lightView, mainView, mainProjection;
@@ -200,6 +212,10 @@ private:
     // The work-target texels the creatures covered when the layers were last drawn.
     gfx::Rect shadowCreatureRect;
     ShadowUpdate shadowUpdate = ShadowUpdate::Kept;
+    // The texels of layer 0 the last shadow pass changed when it redrew the creatures alone.
+    gfx::Rect shadowLayer0Changed;
+    CTerrainImage terrainImage;
+    CTerrainImage::Use terrainUse = CTerrainImage::Use::Full;
     bool shadowWorkLimited = true;
 };
 

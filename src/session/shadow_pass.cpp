@@ -47,6 +47,7 @@ bool CGameSession::ShadowLayersKey::SameStaticCasters(const ShadowLayersKey& oth
 
 void CGameSession::DrawShadowLayers() {
     shadowUpdate = ShadowUpdate::Kept;
+    shadowLayer0Changed = {};
     // No shadow resources (they could not be created): the run goes on without shadows.
     if (!ShadowsDrawn()) return;
     gfx::Device& device = *g_Render.GetDevice();
@@ -181,6 +182,7 @@ void CGameSession::RedrawShadowCreatures(const gfx::Rect& rect, uint32_t grey) {
     const gfx::Rect smoothed = Grown(rect, kShadowBlurReach, side);
     g_Render.SmoothSurface(work, g_Render.ShadowTarget(kShadowLayer0), 1.0f / static_cast<float>(side),
                            kSmoothingWeight, &smoothed);
+    shadowLayer0Changed = smoothed;
 }
 
 void CGameSession::FinishShadowPass(const ScreenMetrics& screen) {

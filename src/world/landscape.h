@@ -190,6 +190,16 @@ public:
     // and which cast terrain shadow, and the view distance. For unchanged cameras and an unchanged
     // value the terrain, trunks and static objects in the shadow map are the same.
     uint64_t ShadowCastersSignature() const;
+    // Names what the main pass's DrawTerrain draws from: the area, its textures, the loaded parts,
+    // which are visible, and which of their blocks are in view and how much of each is hidden under
+    // opaque water. For unchanged cameras, device states and shadow layer, an unchanged value
+    // draws the same terrain.
+    uint64_t TerrainSignature() const;
+    // The lowest and highest point of the blocks DrawTerrain draws (their boxes); false when it
+    // draws none.
+    bool DrawnTerrainHeights(float& lowest, float& highest) const;
+    // Whether DrawTerrain draws a part of the landscape's border, the only ones it blends.
+    bool DrawsBlendedTerrain() const;
 
     // Read-only state for the other subsystems.
     const char* AreaFolder() const { return areaFolder_; }

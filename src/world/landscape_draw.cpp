@@ -339,3 +339,48 @@ uint64_t CLandscape::ShadowCastersSignature() const {
     }
     return hash;
 }
+
+uint64_t CLandscape::TerrainSignature() const {
+    // FNV-1a, as ShadowCastersSignature.
+    uint64_t hash = 1469598103934665603ull;
+    const auto mix = [&hash](uint64_t value) { hash = (hash ^ value) * 1099511628211ull; };
+    mix(static_cast<uint64_t>(areaNumber_));
+    mix(partCount_);
+    mix(reinterpret_cast<uintptr_t>(terrainVertexBuffer_.get()));
+    for (const int texture : textures_)
+        mix(static_cast<uint32_t>(texture));
+    for (uint32_t i = 0; i < innerPartCount_; ++i) {
+        const CLandPart& part = *innerParts_[i];
+        mix(uint64_t{part.row} << 32 | part.column);
+        mix(static_cast<uint64_t>(part.visible) << 1 | (part.terrainIndexBuffer ? 1u : 0u));
+        for (const TerrainBlock& block : part.blocks)
+            mix(uint64_t{block.hiddenIndexCount} << 1 | (block.visible ? 1u : 0u));
+    }
+    return hash;
+}
+
+bool CLandscape::DrawnTerrainHeights(float& lowest, float& highest) const {
+    bool any = false;
+    for (uint32_t i = 0; i < innerPartCount_; ++i) {
+        const CLandPart& part = *innerParts_[i];
+        if (part.visible == 0 || !part.terrainIndexBuffer) continue;
+        for (const TerrainBlock& block : part.blocks) {
+            if (!InMainView(block)) continue;
+            for (const Vector3& corner : block.corners) {
+                lowest = any ? std::min(lowest, corner.y) : corner.y;
+                highest = any ? std::max(highest, corner.y) : corner.y;
+                any = true;
+            }
+        }
+    }
+    return any;
+}
+
+bool CLandscape::DrawsBlendedTerrain() const {
+    for (uint32_t i = 0; i < innerPartCount_; ++i) {
+        const CLandPart& part = *innerParts_[i];
+        if (part.visible != 0 && part.terrainIndexBuffer && OnLandscapeBorder(part, parameters_.partsOnLine))
+            return true;
+    }
+    return false;
+}

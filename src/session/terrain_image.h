@@ -1,0 +1,76 @@
+// The main pass's terrain kept from one frame to the next. The terrain is the first thing drawn
+// after the clear, and on the software renderer it costs most of a still frame; while nothing it
+// reads changes, the next frame puts back the colour and depth it left instead of clearing and
+// drawing it again. When only the shadow layer it samples changed, within a known rectangle, only
+// the screen rectangle that may see those texels is cleared and drawn again.
+#pragma once
+
+#include "math/matrix.h"
+#include "platform/gfx/gfx_resources.h"
+#include "platform/gfx/gfx_types.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+namespace gfx {
+class Device;
+} // namespace gfx
+
+// Everything the terrain pass draws from, but the shadow layer's texels.
+struct TerrainImageKey {
+    Matrix view, projection, shadowTexture;
+    // The device's states (render, stage and sampler states, transforms, lights) as the pass starts.
+    uint64_t states = 0;
+    uint64_t terrain = 0; // CLandscape::TerrainSignature
+    const gfx::Surface* target = nullptr;
+    const gfx::Surface* depth = nullptr;
+    uint32_t shadowGeneration = 0;
+    bool shadowed = false;
+    bool operator==(const TerrainImageKey&) const = default;
+};
+
+// A hash of the device's states that the terrain's draws may read: every render, stage and sampler
+// state, the transforms, the lights, the viewport and the scissor rectangle, and the textures of
+// the stages from `firstFreeStage` on; not the blending switch, which the terrain sets for each
+// part, and the blend factors only when it `blends` (a part on the landscape's border).
+uint64_t DeviceStateSignature(const gfx::Device& device, int firstFreeStage, bool blends);
+
+// The back-buffer pixels whose terrain may sample the texels `changed` of a side x side shadow
+// layer mapped by the light camera's `lightViewProjection` (clip x, y to u = (x + 1) / 2,
+// v = (1 - y) / 2), for terrain between heights `lowest` and `highest` seen through
+// `mainViewProjection` on `viewport`. False when that cannot be bounded (a corner behind the eye,
+// light along the ground): redraw everything.
+bool TerrainPixelsSampling(const gfx::Rect& changed, int side, const Matrix& lightViewProjection,
+                           const Matrix& mainViewProjection, const gfx::Viewport& viewport, float lowest, float highest,
+                           gfx::Rect& pixels);
+
+class CTerrainImage {
+public:
+    enum class Use { Full, Kept, Partial };
+    // At the clear of the main pass: with the same key as the image kept and `redraw` given, puts
+    // the image back, and when `redraw` is not empty clears it there (colour and depth). Either way
+    // the scissor test is left on `redraw` for the terrain draw, which must still be made: it
+    // leaves the states the later draws find (Partial; Kept when `redraw` is empty). Otherwise (no
+    // `redraw`: unknown change) clears target and depth whole (Full).
+    Use Begin(gfx::Device& device, const TerrainImageKey& key, const gfx::Rect* redraw);
+    // After the terrain draw: the scissor state back as it was, and the image kept of what was drawn (a full
+    // draw only when its key is the previous frame's too, so a moving camera pays no copy).
+    void End(gfx::Device& device);
+    // Off: every frame clears and draws in full and keeps nothing (for comparing pictures).
+    void SetEnabled(bool enabled);
+    void Release();
+
+private:
+    bool MakeTargets(gfx::Device& device, const gfx::Surface& target, const gfx::Surface& depth);
+
+    std::unique_ptr<gfx::Texture> colour_;
+    std::unique_ptr<gfx::Surface> depth_;
+    TerrainImageKey key_, keptKey_, previousKey_;
+    bool kept_ = false, previousValid_ = false, enabled_ = true;
+    Use use_ = Use::Full;
+    gfx::Rect redraw_;
+    // The scissor state before a partial redraw, put back after it.
+    gfx::Rect savedScissor_;
+    uint32_t savedScissorTest_ = 0;
+};

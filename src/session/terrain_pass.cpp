@@ -1,0 +1,53 @@
+// The clear and the terrain of the session's main pass. The terrain is the first thing drawn and
+// most of a still frame on the software renderer; while what it reads stays the same, the frame
+// puts back the colour and depth it left the frame before, and when only the creatures' shadows in
+// layer 0 changed, it draws again only the screen rectangle that samples the texels they changed.
+#include "app/globals.h"
+#include "platform/gfx/device.h"
+#include "render/d3d_render.h"
+#include "session/game_session.h"
+#include "session/shadow_rect.h"
+#include "world/landscape.h"
+
+namespace {
+
+// The first stage the terrain leaves as it finds it: 2 without the shadow layer, 3 with it.
+constexpr int kTerrainStages = 2;
+
+} // namespace
+
+void CGameSession::BeginTerrainPass(gfx::Device& device) {
+    const bool shadowed = ShadowsDrawn();
+    const TerrainImageKey key{
+        mainCamera.View(),
+        mainCamera.Projection(),
+        shadowed ? ShadowTextureMatrix(MatrixIdentity()) : MatrixIdentity(),
+        DeviceStateSignature(device, shadowed ? kTerrainStages + 1 : kTerrainStages, g_Landscape.DrawsBlendedTerrain()),
+        g_Landscape.TerrainSignature(),
+        device.GetRenderTarget(0),
+        device.GetDepthStencilSurface(),
+        g_Render.ShadowGeneration(),
+        shadowed};
+    // What of layer 0 changed since the image was kept: nothing, a known rectangle, or all of it.
+    gfx::Rect redraw;
+    bool known = !shadowed || shadowUpdate == ShadowUpdate::Kept;
+    if (shadowed && shadowUpdate == ShadowUpdate::Creatures) {
+        float lowest = 0.0f, highest = 0.0f;
+        known = IsEmpty(shadowLayer0Changed) || (g_Landscape.DrawnTerrainHeights(lowest, highest) &&
+                                                 TerrainPixelsSampling(shadowLayer0Changed, g_Render.ShadowSide(),
+                                                                       lightCamera.View() * lightCamera.Projection(),
+                                                                       mainCamera.View() * mainCamera.Projection(),
+                                                                       device.GetViewport(), lowest, highest, redraw));
+    }
+    terrainUse = terrainImage.Begin(device, key, known ? &redraw : nullptr);
+}
+
+void CGameSession::DrawTerrainPass(gfx::Device* device) {
+    // Drawn even where the image was put back (under an empty scissor rectangle): the draws set the
+    // states the rest of the scene is drawn with.
+    if (ShadowsDrawn())
+        g_Landscape.DrawTerrain(g_Render.ShadowTarget(0), ShadowTextureMatrix(MatrixIdentity()));
+    else
+        g_Landscape.DrawTerrain(nullptr, MatrixIdentity());
+    if (device != nullptr) terrainImage.End(*device);
+}

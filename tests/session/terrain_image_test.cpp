@@ -1,0 +1,134 @@
+// While nothing the terrain reads changes, the main pass puts back the terrain it kept from the
+// frame before, and when only the creatures' shadows changed it redraws the screen rectangle that
+// samples them: the frame must come out as one that clears and draws the terrain in full, byte for
+// byte. On the OpenGL device of a hidden window, in the first area of a new game.
+#include "app/app_state.h"
+#include "app/configuration.h"
+#include "app/globals.h"
+#include "creatures/alive_object.h"
+#include "creatures/alive_object_manager.h"
+#include "platform/clock/clock.h"
+#include "platform/gfx/device.h"
+#include "platform/window/window.h"
+#include "render/d3d_render.h"
+#include "render/mesh_container.h"
+#include "resources/pack_manager.h"
+#include "session/game_session.h"
+#include "support/gl_device.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+namespace {
+
+using Use = CTerrainImage::Use;
+
+class TerrainImage : public ::testing::TestWithParam<int> {
+protected:
+    void SetUp() override {
+        platform::SetHeadless(true);
+        platform::UseManualClock(1000);
+        g_Config = GameConfig{};
+        g_Config.shadows = GetParam();
+        g_appActive = 1;
+        g_PackManager.Open(false);
+        std::unique_ptr<gfx::Device> device = HiddenGlDevice(400, 300);
+        ASSERT_NE(device, nullptr);
+        ASSERT_EQ(g_Render.CreateDeviceOn(std::move(device)), 0);
+        ASSERT_EQ(session.Init(), 1);
+        session.NewGame(1);
+        ASSERT_NE(g_Hero, nullptr);
+        // Past the 3 s fade-in; from then on the frames move nothing (a game step of 0).
+        for (int frame = 0; frame < 64; ++frame) {
+            platform::AdvanceManualClock(50);
+            session.Frame();
+        }
+    }
+    void TearDown() override {
+        session.Release();
+        g_Render.FreeD3DRender();
+        g_PackManager.Shutdown();
+        platform::UseSystemClock();
+    }
+
+    // A frame that moves nothing; the back buffer after it.
+    std::vector<uint32_t> StillFrame() {
+        session.Frame();
+        std::vector<uint32_t> pixels;
+        EXPECT_TRUE(g_Render.GetDevice()->ReadSurface(g_Render.GetDevice()->GetBackBuffer(), pixels));
+        return pixels;
+    }
+
+    CGameSession session;
+};
+
+int Differing(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+    if (a.size() != b.size()) return -1;
+    int count = 0;
+    for (size_t i = 0; i < a.size(); ++i)
+        count += a[i] != b[i];
+    return count;
+}
+
+TEST_P(TerrainImage, AFrameWithTheKeptTerrainIsTheFrameDrawnInFull) {
+    const bool shadows = GetParam() != 0;
+    struct Case {
+        const char* name;
+        std::function<void(CGameSession&)> change;
+        Use with, without; // what the terrain pass does with shadows, and without
+    };
+    const Case cases[] = {
+        {"nothing changed", [](CGameSession&) {}, Use::Kept, Use::Kept},
+        {"the hero shows another animation frame",
+         [](CGameSession&) { g_Hero->currentFrame = (g_Hero->currentFrame + 3) % g_Hero->mesh->frameCount; },
+         Use::Partial, Use::Kept},
+        {"the hero moved by a step",
+         [](CGameSession&) {
+             g_Hero->worldMatrix.m[3][0] += 0.3f;
+             g_Hero->worldMatrix.m[3][2] += 0.2f;
+         },
+         Use::Partial, Use::Kept},
+        {"the camera moved",
+         [](CGameSession& s) {
+             CCamera& camera = s.MainCamera();
+             camera.SetView(camera.Eye() + Vector3{0.5f, 0, 0}, s.ShadowFocus() + Vector3{0.5f, 0, 0});
+         },
+         Use::Full, Use::Full},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        session.KeepTerrainImage(true);
+        // The first still frame draws in full and keeps the image, the next puts it back.
+        StillFrame();
+        StillFrame();
+        ASSERT_EQ(session.LastTerrainUse(), Use::Kept);
+        const std::vector<uint32_t> before = StillFrame();
+
+        c.change(session);
+        const std::vector<uint32_t> kept = StillFrame();
+        // A redraw of the creatures' shadows leaves other blend factors than a still frame, which
+        // the blended border parts in this view read: those frames may draw the terrain in full.
+        if (shadows && c.with == Use::Partial) {
+            EXPECT_NE(session.LastTerrainUse(), Use::Kept);
+        } else {
+            EXPECT_EQ(session.LastTerrainUse(), shadows ? c.with : c.without);
+        }
+        session.KeepTerrainImage(false);
+        const std::vector<uint32_t> full = StillFrame();
+        ASSERT_EQ(session.LastTerrainUse(), Use::Full);
+
+        if (c.with != Use::Kept) {
+            EXPECT_GT(Differing(before, full), 0) << "the change shows";
+        }
+        EXPECT_EQ(Differing(kept, full), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shadows, TerrainImage, ::testing::Values(0, 1, 2),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "Shadows" + std::to_string(info.param);
+                         });
+
+} // namespace
