@@ -61,7 +61,8 @@ protected:
         return pixels;
     }
 
-    CGameSession session;
+    // The game's own session: the creatures are culled by its camera.
+    CGameSession& session = g_GameSession;
 };
 
 int Differing(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
