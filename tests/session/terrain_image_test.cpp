@@ -14,11 +14,13 @@
 #include "render/mesh_container.h"
 #include "resources/pack_manager.h"
 #include "session/game_session.h"
+#include "session/terrain_image.h"
 #include "support/gl_device.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -125,6 +127,46 @@ TEST_P(TerrainImage, AFrameWithTheKeptTerrainIsTheFrameDrawnInFull) {
         }
         EXPECT_EQ(Differing(kept, full), 0);
     }
+}
+
+// The screen rectangle of a partial redraw holds every ground point whose shadow coordinates fall
+// in the changed texels, for ground between the heights given; with a corner behind the eye there
+// is no such rectangle.
+TEST(TerrainPixelsSampling, HoldsEveryPointThatSamplesTheTexelsAndGivesUpBehindTheEye) {
+    constexpr int kSide = 1024;
+    const Matrix light =
+        MatrixLookAtLH({30, 100, 20}, {0, 0, 0}, {0, 1, 0}) * MatrixOrthoOffCenterLH(-20, 20, -20, 20, 1, 200);
+    const Matrix main =
+        MatrixLookAtLH({0, 40, -40}, {0, 0, 0}, {0, 1, 0}) * MatrixPerspectiveFovLH(0.5f, 800.0f / 600.0f, 1, 200);
+    const gfx::Viewport viewport{0, 0, 800, 600, 0.0f, 1.0f};
+    const gfx::Rect changed{500, 480, 540, 530};
+    gfx::Rect pixels;
+    ASSERT_TRUE(TerrainPixelsSampling(changed, kSide, light, main, viewport, 0.0f, 3.0f, pixels));
+    EXPECT_LT((pixels.right - pixels.left) * (pixels.bottom - pixels.top), 800 * 600 / 10) << "not the whole screen";
+    int inside = 0;
+    for (float x = -20; x <= 20; x += 0.05f)
+        for (float z = -20; z <= 20; z += 0.05f)
+            for (const float y : {0.0f, 1.5f, 3.0f}) {
+                const Vector3 texel = TransformCoord({x, y, z}, light);
+                const float tx = (texel.x + 1) * 0.5f * kSide, ty = (1 - texel.y) * 0.5f * kSide;
+                if (tx < changed.left || tx >= changed.right || ty < changed.top || ty >= changed.bottom) continue;
+                ++inside;
+                const Vector3 screen = TransformCoord({x, y, z}, main);
+                const float px = (screen.x + 1) * 400, py = (1 - screen.y) * 300;
+                ASSERT_TRUE(px >= pixels.left && px < pixels.right && py >= pixels.top && py < pixels.bottom)
+                    << x << " " << y << " " << z;
+            }
+    EXPECT_GT(inside, 100);
+
+    // The eye stands on the ground under the changed texels, looking along it.
+    Matrix clipToWorld;
+    ASSERT_TRUE(MatrixInverse(light, clipToWorld));
+    const Vector3 top = TransformCoord({(520.0f / kSide) * 2 - 1, 1 - (505.0f / kSide) * 2, 0.0f}, clipToWorld);
+    const Vector3 bottom = TransformCoord({(520.0f / kSide) * 2 - 1, 1 - (505.0f / kSide) * 2, 1.0f}, clipToWorld);
+    const Vector3 eye = top + (bottom - top) * ((1.5f - top.y) / (bottom.y - top.y));
+    const Matrix besideTheRay =
+        MatrixLookAtLH(eye, eye + Vector3{1, 0, 0}, {0, 1, 0}) * MatrixPerspectiveFovLH(0.5f, 800.0f / 600.0f, 1, 200);
+    EXPECT_FALSE(TerrainPixelsSampling(changed, kSide, light, besideTheRay, viewport, 0.0f, 3.0f, pixels));
 }
 
 INSTANTIATE_TEST_SUITE_P(Shadows, TerrainImage, ::testing::Values(0, 1, 2),
