@@ -1,19 +1,15 @@
 // When only the creatures change, the shadow pass redraws the rectangle they covered and cover;
 // the layers must come out as a full redraw draws them, texel for texel. On the OpenGL device of a
 // hidden window, in the first area of a new game.
-#include "app/app_state.h"
-#include "app/configuration.h"
 #include "app/globals.h"
 #include "creatures/alive_object.h"
 #include "creatures/alive_object_manager.h"
 #include "platform/clock/clock.h"
 #include "platform/gfx/device.h"
-#include "platform/window/window.h"
 #include "render/d3d_render.h"
 #include "render/mesh_container.h"
-#include "resources/pack_manager.h"
 #include "session/game_session.h"
-#include "support/gl_device.h"
+#include "support/gl_session.h"
 #include "world/landscape.h"
 
 #include <gtest/gtest.h>
@@ -28,30 +24,10 @@ constexpr const char* kVillager = "Data/AliveObjects/NPC/Villager/Main.obj";
 
 using Layers = std::array<std::vector<uint32_t>, 3>;
 
-// Texels of one layer that differ between two read-backs.
-int Differing(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
-    if (a.size() != b.size()) return -1;
-    int count = 0;
-    for (size_t i = 0; i < a.size(); ++i)
-        count += a[i] != b[i];
-    return count;
-}
-
 class ShadowRedraw : public ::testing::Test {
 protected:
     void SetUp() override {
-        platform::SetHeadless(true);
-        platform::UseManualClock(1000);
-        g_Config = GameConfig{};
-        g_Config.shadows = 1;
-        g_appActive = 1;
-        g_PackManager.Open(false);
-        std::unique_ptr<gfx::Device> device = HiddenGlDevice(800, 600);
-        ASSERT_NE(device, nullptr);
-        ASSERT_EQ(g_Render.CreateDeviceOn(std::move(device)), 0);
-        ASSERT_EQ(session.Init(), 1);
-        session.NewGame(1);
-        ASSERT_NE(g_Hero, nullptr);
+        ASSERT_TRUE(StartGlGameSession(session, 1, 800, 600));
         // The camera settles on the hero; from then on nothing runs but the shadow pass.
         for (int frame = 0; frame < 5; ++frame) {
             platform::AdvanceManualClock(20);
@@ -60,12 +36,7 @@ protected:
         heroMatrix = g_Hero->worldMatrix;
         heroFrame = g_Hero->currentFrame;
     }
-    void TearDown() override {
-        session.Release();
-        g_Render.FreeD3DRender();
-        g_PackManager.Shutdown();
-        platform::UseSystemClock();
-    }
+    void TearDown() override { StopGlGameSession(session); }
 
     static Layers ReadLayers() {
         Layers layers;
@@ -160,10 +131,10 @@ TEST_F(ShadowRedraw, RedrawingTheCreaturesAloneGivesTheLayersOfAFullRedraw) {
         ASSERT_EQ(Pass(), CGameSession::ShadowUpdate::Full);
         const Layers full = ReadLayers();
 
-        EXPECT_GT(Differing(before[0], full[0]), 0) << "the change shows in layer 0";
-        EXPECT_GT(Differing(before[2], full[2]), 0) << "and in layer 2";
+        EXPECT_GT(DifferingPixels(before[0], full[0]), 0) << "the change shows in layer 0";
+        EXPECT_GT(DifferingPixels(before[2], full[2]), 0) << "and in layer 2";
         for (int layer = 0; layer < 3; ++layer)
-            EXPECT_EQ(Differing(redrawn[layer], full[layer]), 0) << "layer " << layer;
+            EXPECT_EQ(DifferingPixels(redrawn[layer], full[layer]), 0) << "layer " << layer;
         for (CAliveObject* creature : added)
             g_AliveObjectManager.Remove(creature);
     }
@@ -200,7 +171,7 @@ TEST_F(ShadowRedraw, AFullPassLimitedToTheCastersGivesTheLayersOfOneOverEveryTex
         ASSERT_EQ(Pass(), CGameSession::ShadowUpdate::Full);
         const Layers limited = ReadLayers();
         for (int layer = 0; layer < 3; ++layer)
-            EXPECT_EQ(Differing(limited[layer], whole[layer]), 0) << "layer " << layer;
+            EXPECT_EQ(DifferingPixels(limited[layer], whole[layer]), 0) << "layer " << layer;
         for (CAliveObject* creature : added)
             g_AliveObjectManager.Remove(creature);
         g_Hero->visible = 1;

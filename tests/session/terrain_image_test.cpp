@@ -2,20 +2,16 @@
 // frame before, and when only the creatures' shadows changed it redraws the screen rectangle that
 // samples them: the frame must come out as one that clears and draws the terrain in full, byte for
 // byte. On the OpenGL device of a hidden window, in the first area of a new game.
-#include "app/app_state.h"
-#include "app/configuration.h"
 #include "app/globals.h"
 #include "creatures/alive_object.h"
 #include "creatures/alive_object_manager.h"
 #include "platform/clock/clock.h"
 #include "platform/gfx/device.h"
-#include "platform/window/window.h"
 #include "render/d3d_render.h"
 #include "render/mesh_container.h"
-#include "resources/pack_manager.h"
 #include "session/game_session.h"
 #include "session/terrain_image.h"
-#include "support/gl_device.h"
+#include "support/gl_session.h"
 
 #include <gtest/gtest.h>
 
@@ -30,30 +26,14 @@ using Use = CTerrainImage::Use;
 class TerrainImage : public ::testing::TestWithParam<int> {
 protected:
     void SetUp() override {
-        platform::SetHeadless(true);
-        platform::UseManualClock(1000);
-        g_Config = GameConfig{};
-        g_Config.shadows = GetParam();
-        g_appActive = 1;
-        g_PackManager.Open(false);
-        std::unique_ptr<gfx::Device> device = HiddenGlDevice(400, 300);
-        ASSERT_NE(device, nullptr);
-        ASSERT_EQ(g_Render.CreateDeviceOn(std::move(device)), 0);
-        ASSERT_EQ(session.Init(), 1);
-        session.NewGame(1);
-        ASSERT_NE(g_Hero, nullptr);
+        ASSERT_TRUE(StartGlGameSession(session, GetParam(), 400, 300));
         // Past the 3 s fade-in; from then on the frames move nothing (a game step of 0).
         for (int frame = 0; frame < 64; ++frame) {
             platform::AdvanceManualClock(50);
             session.Frame();
         }
     }
-    void TearDown() override {
-        session.Release();
-        g_Render.FreeD3DRender();
-        g_PackManager.Shutdown();
-        platform::UseSystemClock();
-    }
+    void TearDown() override { StopGlGameSession(session); }
 
     // A frame that moves nothing; the back buffer after it.
     std::vector<uint32_t> StillFrame() {
@@ -66,14 +46,6 @@ protected:
     // The game's own session: the creatures are culled by its camera.
     CGameSession& session = g_GameSession;
 };
-
-int Differing(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
-    if (a.size() != b.size()) return -1;
-    int count = 0;
-    for (size_t i = 0; i < a.size(); ++i)
-        count += a[i] != b[i];
-    return count;
-}
 
 TEST_P(TerrainImage, AFrameWithTheKeptTerrainIsTheFrameDrawnInFull) {
     const bool shadows = GetParam() != 0;
@@ -123,9 +95,9 @@ TEST_P(TerrainImage, AFrameWithTheKeptTerrainIsTheFrameDrawnInFull) {
         ASSERT_EQ(session.LastTerrainUse(), Use::Full);
 
         if (c.with != Use::Kept) {
-            EXPECT_GT(Differing(before, full), 0) << "the change shows";
+            EXPECT_GT(DifferingPixels(before, full), 0) << "the change shows";
         }
-        EXPECT_EQ(Differing(kept, full), 0);
+        EXPECT_EQ(DifferingPixels(kept, full), 0);
     }
 }
 
