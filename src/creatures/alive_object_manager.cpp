@@ -8,6 +8,7 @@
 #include "creatures/creature_lifetime.h"
 #include "creatures/hero_in_world.h"
 #include "creatures/hero_statistics.h"
+#include "math/fnv_hash.h"
 #include "platform/gfx/device.h"
 #include "render/d3d_render.h"
 #include "render/mesh_container.h"
@@ -133,17 +134,12 @@ CAliveObject* CAliveObjectManager::FindNearest(const Vector3& point, int32_t typ
 }
 
 uint64_t CAliveObjectManager::ShadowSignature() const {
-    uint64_t hash = 14695981039346656037ull;
-    const auto mix = [&hash](const void* data, size_t size) {
-        const auto* bytes = static_cast<const uint8_t*>(data);
-        for (size_t i = 0; i < size; ++i)
-            hash = (hash ^ bytes[i]) * 1099511628211ull;
-    };
-    const auto mixMesh = [&mix](const CMeshObject& object) {
-        mix(&object.mesh, sizeof object.mesh);
-        mix(&object.worldMatrix, sizeof object.worldMatrix);
-        mix(&object.scale, sizeof object.scale);
-        mix(&object.currentFrame, sizeof object.currentFrame);
+    FnvHash hash;
+    const auto mixMesh = [&hash](const CMeshObject& object) {
+        hash.MixBytes(&object.mesh, sizeof object.mesh);
+        hash.MixBytes(&object.worldMatrix, sizeof object.worldMatrix);
+        hash.MixBytes(&object.scale, sizeof object.scale);
+        hash.MixBytes(&object.currentFrame, sizeof object.currentFrame);
     };
     for (int i = 0; i < count_; ++i) {
         const CAliveObject& c = *creatures_[static_cast<size_t>(i)];
@@ -151,7 +147,7 @@ uint64_t CAliveObjectManager::ShadowSignature() const {
         mixMesh(c);
         if (c.IsHero()) ForEachWornMesh(c, mixMesh);
     }
-    return hash;
+    return hash.Value();
 }
 
 ClipBounds CAliveObjectManager::DrawnBounds(const Matrix& viewProjection) const {

@@ -1,33 +1,19 @@
 #include "session/terrain_image.h"
 
+#include "math/fnv_hash.h"
 #include "platform/gfx/device.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 
 namespace {
 
-// FNV-1a over 32-bit words.
-class Hash {
-public:
-    void Mix(uint64_t value) { hash_ = (hash_ ^ value) * 1099511628211ull; }
-    void MixFloats(const float* values, size_t count) {
-        for (size_t i = 0; i < count; ++i)
-            Mix(std::bit_cast<uint32_t>(values[i]));
-    }
-    uint64_t Value() const { return hash_; }
-
-private:
-    uint64_t hash_ = 1469598103934665603ull;
-};
-
-void MixColour(Hash& hash, const Colour& colour) {
+void MixColour(FnvHash& hash, const Colour& colour) {
     const float values[4] = {colour.r, colour.g, colour.b, colour.a};
     hash.MixFloats(values, 4);
 }
 
-void MixVector(Hash& hash, const Vector3& v) {
+void MixVector(FnvHash& hash, const Vector3& v) {
     const float values[3] = {v.x, v.y, v.z};
     hash.MixFloats(values, 3);
 }
@@ -42,7 +28,7 @@ constexpr float kHeightMargin = 0.01f;
 } // namespace
 
 uint64_t DeviceStateSignature(const gfx::Device& device, int firstFreeStage, bool blends) {
-    Hash hash;
+    FnvHash hash;
     for (uint32_t s = 0; s < gfx::RS_COUNT; ++s) {
         const bool blending = s == gfx::RS_SRCBLEND || s == gfx::RS_DESTBLEND;
         if (s == gfx::RS_ALPHABLENDENABLE || (blending && !blends)) continue;

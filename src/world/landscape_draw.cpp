@@ -3,13 +3,13 @@
 #include "world/landscape.h"
 
 #include "app/globals.h"
+#include "math/fnv_hash.h"
 #include "platform/gfx/device.h"
 #include "render/camera.h"
 #include "render/d3d_render.h"
 #include "world/land_part.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <iterator>
 #include <utility>
@@ -326,37 +326,34 @@ bool CLandscape::CastsTerrainShadow(const CLandPart& part) const {
 }
 
 uint64_t CLandscape::ShadowCastersSignature() const {
-    // FNV-1a over the area and every loaded part in drawing order.
-    uint64_t hash = 1469598103934665603ull;
-    const auto mix = [&hash](uint64_t value) { hash = (hash ^ value) * 1099511628211ull; };
-    mix(static_cast<uint64_t>(areaNumber_));
-    mix(partCount_);
-    mix(std::bit_cast<uint32_t>(viewDistance_));
+    // The area and every loaded part in drawing order.
+    FnvHash hash;
+    hash.Mix(static_cast<uint64_t>(areaNumber_));
+    hash.Mix(partCount_);
+    hash.MixFloat(viewDistance_);
     for (uint32_t i = 0; i < innerPartCount_; ++i) {
         const CLandPart& part = *innerParts_[i];
-        mix(uint64_t{part.row} << 32 | part.column);
-        mix(static_cast<uint64_t>(part.visible) << 1 | (CastsTerrainShadow(part) ? 1u : 0u));
+        hash.Mix(uint64_t{part.row} << 32 | part.column);
+        hash.Mix(static_cast<uint64_t>(part.visible) << 1 | (CastsTerrainShadow(part) ? 1u : 0u));
     }
-    return hash;
+    return hash.Value();
 }
 
 uint64_t CLandscape::TerrainSignature() const {
-    // FNV-1a, as ShadowCastersSignature.
-    uint64_t hash = 1469598103934665603ull;
-    const auto mix = [&hash](uint64_t value) { hash = (hash ^ value) * 1099511628211ull; };
-    mix(static_cast<uint64_t>(areaNumber_));
-    mix(partCount_);
-    mix(reinterpret_cast<uintptr_t>(terrainVertexBuffer_.get()));
+    FnvHash hash;
+    hash.Mix(static_cast<uint64_t>(areaNumber_));
+    hash.Mix(partCount_);
+    hash.Mix(reinterpret_cast<uintptr_t>(terrainVertexBuffer_.get()));
     for (const int texture : textures_)
-        mix(static_cast<uint32_t>(texture));
+        hash.Mix(static_cast<uint32_t>(texture));
     for (uint32_t i = 0; i < innerPartCount_; ++i) {
         const CLandPart& part = *innerParts_[i];
-        mix(uint64_t{part.row} << 32 | part.column);
-        mix(static_cast<uint64_t>(part.visible) << 1 | (part.terrainIndexBuffer ? 1u : 0u));
+        hash.Mix(uint64_t{part.row} << 32 | part.column);
+        hash.Mix(static_cast<uint64_t>(part.visible) << 1 | (part.terrainIndexBuffer ? 1u : 0u));
         for (const TerrainBlock& block : part.blocks)
-            mix(uint64_t{block.hiddenIndexCount} << 1 | (block.visible ? 1u : 0u));
+            hash.Mix(uint64_t{block.hiddenIndexCount} << 1 | (block.visible ? 1u : 0u));
     }
-    return hash;
+    return hash.Value();
 }
 
 bool CLandscape::DrawnTerrainHeights(float& lowest, float& highest) const {

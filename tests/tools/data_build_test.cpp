@@ -1,6 +1,7 @@
 // The data build is reproducible: two runs of datagen and pack into fresh folders give archives
 // with identical bytes. Both runs go at once to keep the test quick.
 #include "formats/pack_archives.h"
+#include "math/fnv_hash.h"
 
 #include <gtest/gtest.h>
 
@@ -15,11 +16,11 @@ namespace {
 // FNV-1a over the whole file, and its length, so a difference names the archive at once.
 std::string Checksum(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
-    uint64_t hash = 14695981039346656037ull;
+    FnvHash hash;
     uint64_t length = 0;
     for (std::istreambuf_iterator<char> it(in), end; it != end; ++it, ++length)
-        hash = (hash ^ static_cast<uint8_t>(*it)) * 1099511628211ull;
-    return std::to_string(length) + ":" + std::to_string(hash);
+        hash.Mix(static_cast<uint8_t>(*it));
+    return std::to_string(length) + ":" + std::to_string(hash.Value());
 }
 
 std::string BuildCommand(const std::filesystem::path& root) {

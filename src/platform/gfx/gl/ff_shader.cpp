@@ -1,16 +1,14 @@
 #include "platform/gfx/gl/ff_shader.h"
 
+#include "math/fnv_hash.h"
 #include "platform/gfx/gl/device_uniforms.h"
 
 namespace gfx::gl {
 
 size_t FfKeyHash::operator()(const FfKey& key) const {
-    // FNV-1a over the key's bytes.
-    const auto* bytes = reinterpret_cast<const uint8_t*>(&key);
-    uint64_t hash = 1469598103934665603ull;
-    for (size_t i = 0; i < sizeof(FfKey); ++i)
-        hash = (hash ^ bytes[i]) * 1099511628211ull;
-    return static_cast<size_t>(hash);
+    FnvHash hash;
+    hash.MixBytes(&key, sizeof key);
+    return static_cast<size_t>(hash.Value());
 }
 
 namespace {
