@@ -87,6 +87,12 @@ public:
     void DrawTreeTrunks(const CCamera* shadowView);
     // What the trunks and static objects draw in the shadow pass of `shadowView`.
     void AddShadowCasterBounds(const CCamera& shadowView, const Matrix& viewProjection, ClipBounds& bounds) const;
+    // The same for those in its view that cast otherwise than when MarkShadowCasters last ran
+    // (CStaticObject::ShadowCastChanged), in or out of the pass now.
+    void AddChangedShadowCasterBounds(const CCamera& shadowView, const Matrix& viewProjection,
+                                      ClipBounds& bounds) const;
+    // What the shadow layers hold of the part's trunks and static objects: their casts of now.
+    void MarkShadowCasters();
 
     static constexpr uint32_t kMaxTrees = 100;
     static constexpr uint32_t kMaxStaticObjects = 256;

@@ -4,6 +4,7 @@
 #include "formats/object_list.h"
 #include "formats/text.h"
 #include "math/game_random.h"
+#include "render/camera.h"
 #include "resources/pack_line_reader.h"
 #include "resources/pack_manager.h"
 #include "world/land_part.h"
@@ -15,6 +16,14 @@
 namespace {
 bool PathHolds(std::string_view path, std::string_view folder) {
     return path.find(folder) != std::string_view::npos;
+}
+
+// The casters of the shadow pass: every tree, then every static object.
+template <typename Part, typename Visit> void ForEachShadowCaster(Part& part, Visit visit) {
+    for (uint32_t i = 0; i < part.treeCount; ++i)
+        visit(*part.trees[i]);
+    for (uint32_t i = 0; i < part.staticCount; ++i)
+        visit(*part.staticObjects[i]);
 }
 } // namespace
 
@@ -90,10 +99,21 @@ void CLandPart::DrawStaticObjectEffects() {
 
 void CLandPart::AddShadowCasterBounds(const CCamera& shadowView, const Matrix& viewProjection,
                                       ClipBounds& bounds) const {
-    for (uint32_t i = 0; i < treeCount; ++i)
-        trees[i]->AddTrunkBounds(shadowView, viewProjection, bounds);
-    for (uint32_t i = 0; i < staticCount; ++i)
-        if (staticObjects[i]->DrawnIn(&shadowView)) staticObjects[i]->AddDrawnBounds(viewProjection, bounds);
+    ForEachShadowCaster(*this, [&](const CStaticObject& object) {
+        if (object.DrawnIn(&shadowView)) object.AddShadowBounds(viewProjection, bounds);
+    });
+}
+
+void CLandPart::AddChangedShadowCasterBounds(const CCamera& shadowView, const Matrix& viewProjection,
+                                             ClipBounds& bounds) const {
+    ForEachShadowCaster(*this, [&](const CStaticObject& object) {
+        if (object.ShadowCastChanged() && object.HasMesh() && shadowView.SphereVisible(object.centre, object.radius))
+            object.AddShadowBounds(viewProjection, bounds);
+    });
+}
+
+void CLandPart::MarkShadowCasters() {
+    ForEachShadowCaster(*this, [](CStaticObject& object) { object.MarkShadowCast(); });
 }
 
 void CLandPart::DrawTreeTrunks(const CCamera* shadowView) {

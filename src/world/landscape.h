@@ -175,6 +175,12 @@ public:
     // What the trunks and static objects draw in the shadow pass of `shadowView` (the light camera,
     // orthographic), in its clip space.
     ClipBounds ShadowCasterBounds(const CCamera& shadowView) const;
+    // Those of the trunks and static objects in its view that cast otherwise than when the layers
+    // took them in (MarkShadowCasters): shadow layers moved with the light camera hold their old
+    // casts there.
+    ClipBounds ChangedShadowCasterBounds(const CCamera& shadowView) const;
+    // The shadow layers now hold the casts of every trunk and static object of the visible parts.
+    void MarkShadowCasters();
 
     // The hero the restorers and teleports watch, and the teleport menu; null for none. The
     // registrant clears its registration before the object goes away.

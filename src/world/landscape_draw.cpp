@@ -321,6 +321,20 @@ ClipBounds CLandscape::ShadowCasterBounds(const CCamera& shadowView) const {
     return bounds;
 }
 
+ClipBounds CLandscape::ChangedShadowCasterBounds(const CCamera& shadowView) const {
+    ClipBounds bounds;
+    const Matrix viewProjection = shadowView.View() * shadowView.Projection();
+    for (uint32_t i = 0; i < innerPartCount_; ++i)
+        if (innerParts_[i]->visible != 0)
+            innerParts_[i]->AddChangedShadowCasterBounds(shadowView, viewProjection, bounds);
+    return bounds;
+}
+
+void CLandscape::MarkShadowCasters() {
+    for (uint32_t i = 0; i < innerPartCount_; ++i)
+        if (innerParts_[i]->visible != 0) innerParts_[i]->MarkShadowCasters();
+}
+
 bool CLandscape::CastsTerrainShadow(const CLandPart& part) const {
     return part.visible != 0 && part.shadowFocusDistance < kShadowFocusReach && part.terrainIndexBuffer != nullptr;
 }

@@ -146,7 +146,11 @@ void CStaticObject::UpdateRestorer(const StaticObjectFrame& frame) {
 bool CStaticObject::DrawnIn(const CCamera* shadowView) const {
     if (mesh == nullptr) return false;
     if (shadowView == nullptr) return visible != 0;
-    return (visible != 0 || secondDistance <= kShadowReach) && shadowView->SphereVisible(centre, radius) != 0;
+    return CastsShadow() && shadowView->SphereVisible(centre, radius) != 0;
+}
+
+void CStaticObject::AddShadowBounds(const Matrix& viewProjection, ClipBounds& bounds) const {
+    AddDrawnBounds(viewProjection, bounds);
 }
 
 void CStaticObject::DrawObject(const CCamera* shadowView) {

@@ -63,6 +63,15 @@ public:
     void DrawObjectEffects();
     // Whether the first pass draws the object this frame.
     bool DrawnIn(const CCamera* shadowView) const;
+    // Whether the shadow pass draws the object, whatever the light camera sees: in the main view,
+    // or near the shadow focus.
+    bool CastsShadow() const { return mesh != nullptr && (visible != 0 || secondDistance <= kShadowReach); }
+    // Whether CastsShadow differs from what the shadow layers took in at the last MarkShadowCast:
+    // layers moved with the light camera keep the shadows the object cast then.
+    bool ShadowCastChanged() const { return CastsShadow() != castInLayers_; }
+    void MarkShadowCast() { castInLayers_ = CastsShadow(); }
+    // What the object draws in the shadow pass, seen through `viewProjection`.
+    virtual void AddShadowBounds(const Matrix& viewProjection, ClipBounds& bounds) const;
 
     // The ray from `origin` towards `end` against the collision model (1060), after a test of the
     // mesh's box; `closest` asks for the nearest triangle. True on a hit, with its world point.
@@ -88,6 +97,7 @@ private:
     // frame), so the inverse is kept with the matrix; false when the matrix has none.
     Matrix objectFromWorld_ = MatrixIdentity();
     bool placedInvertibly_ = true;
+    bool castInLayers_ = false;
 
     bool ModelHit(int32_t effectKind, const Vector3& origin, const Vector3& end, float maxDistance, bool closest,
                   Vector3& point);

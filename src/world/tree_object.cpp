@@ -51,9 +51,9 @@ void CTreeObject::Release() {
     CStaticObject::Release();
 }
 
-void CTreeObject::AddTrunkBounds(const CCamera& shadowView, const Matrix& viewProjection, ClipBounds& bounds) const {
+void CTreeObject::AddShadowBounds(const Matrix& viewProjection, ClipBounds& bounds) const {
     // The trunk buffer holds the first frame's positions, placed by the world matrix alone.
-    if (!DrawnIn(&shadowView) || !trunkBuffer || mesh->frameCount == 0) return;
+    if (!HasMesh() || !trunkBuffer || mesh->frameCount == 0) return;
     bounds.AddBox(mesh->frames[0].boxMin, mesh->frames[0].boxMax, worldMatrix * viewProjection);
 }
 

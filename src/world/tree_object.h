@@ -24,8 +24,8 @@ public:
     void Release() override;
     // The trunk pass: the trunk buffer with the tree's texture and material (see DrawObject).
     void DrawTrunk(const CCamera* shadowView);
-    // What DrawTrunk draws in the shadow pass of `shadowView`, seen through its `viewProjection`.
-    void AddTrunkBounds(const CCamera& shadowView, const Matrix& viewProjection, ClipBounds& bounds) const;
+    // What DrawTrunk draws in the shadow pass.
+    void AddShadowBounds(const Matrix& viewProjection, ClipBounds& bounds) const override;
 
     // The trunk variant 0..3 this tree drew.
     int32_t trunkVariant = 0;
