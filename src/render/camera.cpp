@@ -56,6 +56,13 @@ void CCamera::UpdateView() {
     ComputeFrustumPlanes();
 }
 
+CCamera CCamera::CullingCamera(const Matrix& projection) const {
+    CCamera culling = *this;
+    culling.projection_ = projection;
+    culling.ComputeFrustumPlanes();
+    return culling;
+}
+
 void CCamera::ApplyToDevice() const {
     gfx::Device* device = g_Render.GetDevice();
     if (device == nullptr) return;

@@ -54,6 +54,9 @@ public:
     void UpdateView();
     // Replaces the projection (the light camera's orthographic one); takes effect at UpdateView.
     void SetProjection(const Matrix& projection) { projection_ = projection; }
+    // This view through another projection, its frustum planes rebuilt at once and the device left
+    // alone: a camera for culling only (what a part of the light camera's target can show).
+    CCamera CullingCamera(const Matrix& projection) const;
     // The device viewport from a rectangle of the virtual 800 x 600 screen.
     void SetViewport(float x1, float y1, float x2, float y2);
     const Viewport& ViewportPixels() const { return viewport_; }

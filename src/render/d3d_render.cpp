@@ -15,6 +15,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -367,7 +368,7 @@ void CD3DRender::CreateShadowResources() {
     ReleaseShadowResources();
     if (g_Config.shadows <= 0) return;
     const uint32_t side = 1024u * static_cast<uint32_t>(g_Config.shadows);
-    const uint32_t sides[kShadowTargets] = {side, side / 2, side / 2, side, side};
+    const uint32_t sides[kShadowTargets] = {side, side / 2, side / 2, side, side, side / 2};
     // The layers hold only greys: a grey target where the device has one, a quarter of the memory to
     // fill, copy and sample; R5G6B5 otherwise.
     for (int i = 0; i < kShadowTargets; ++i) {
@@ -405,6 +406,13 @@ void CD3DRender::ReleaseDefaultTextures() {
 
 gfx::Texture* CD3DRender::ShadowTarget(int index) const {
     return index >= 0 && index < kShadowTargets ? shadowTargets_[index].get() : nullptr;
+}
+
+void CD3DRender::SwapShadowTargets(int first, int second) {
+    gfx::Texture* a = ShadowTarget(first);
+    gfx::Texture* b = ShadowTarget(second);
+    if (a == nullptr || b == nullptr || a->Width() != b->Width() || a->Height() != b->Height()) return;
+    std::swap(shadowTargets_[first], shadowTargets_[second]);
 }
 
 int CD3DRender::FreeD3DRender() {

@@ -57,9 +57,10 @@ Vector3 BillboardCorner(const DirectVertex& v, const Vector3& eye);
 constexpr int kMaxVideoModes = 512;
 constexpr int kBatchVertices = 1024;
 constexpr int kBatchIndices = 1536;
-constexpr int kShadowTargets = 5;
+constexpr int kShadowTargets = 6;
 constexpr int kShadowWorkTarget = 3;   // the S x S target the shadow pass draws into
 constexpr int kShadowStaticTarget = 4; // S x S: the work target as the static casters left it
+constexpr int kShadowHalfSpare = 5;    // S/2 x S/2: where a half-size layer is moved to, then swapped in
 
 // The owners of device objects outside the render device (session, game screen, light manager)
 // register these so that a device reset releases and recreates their objects in order.
@@ -178,6 +179,9 @@ public:
 
     // Shadow resources; absent (null, side 0) when Video/Shadows is 0 or they could not be created.
     gfx::Texture* ShadowTarget(int index) const;
+    // The two shadow targets change places (a layer moved into a spare becomes the layer); targets
+    // of different sizes, or an index out of range, stay where they are.
+    void SwapShadowTargets(int first, int second);
     gfx::Surface* ShadowDepthSurface() const { return shadowDepth_.get(); }
     int ShadowSide() const { return shadowSide_; }
     // Counts the creations of the shadow targets: a new value means their contents are gone.

@@ -121,7 +121,8 @@ int CGameSession::Init() {
     mainCamera.Init({-200, 50, -160}, overview, kFieldOfView, kAspect, kNearDistance, kFarDistance);
     mainCamera.SetSurroundings(&cameraSurroundings);
     lightCamera.Init({0, 0, 0}, {0, 0, 1}, 1.5707964f, 1.0f, kNearDistance, kFarDistance);
-    lightCamera.SetProjection(MatrixOrthoOffCenterLH(-20, 20, -20, 20, kNearDistance, kFarDistance));
+    lightCamera.SetProjection(MatrixOrthoOffCenterLH(-kLightHalfWidth, kLightHalfWidth, -kLightHalfWidth,
+                                                     kLightHalfWidth, kNearDistance, kFarDistance));
     activeCamera = &mainCamera;
     autosaveTimer = 0.0f;
     return g_AliveObjectManager.Init();

@@ -12,10 +12,13 @@
 #include "platform/gfx/gfx_types.h"
 #include "render/camera.h"
 #include "render/camera_game_surroundings.h"
+#include "render/clip_bounds.h"
+#include "session/shadow_shift.h"
 #include "session/terrain_image.h"
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct ScreenMetrics;
 struct SavedGameFile;
@@ -114,8 +117,9 @@ public:
         shadowLayersValid = false;
         shadowStaticCopyValid = false;
     }
-    // What the last shadow pass did to the layers.
-    enum class ShadowUpdate { Kept, Creatures, Full };
+    // What the last shadow pass did to the layers: nothing, the creatures' rectangle, all of them,
+    // or moved them with the light camera and drew the texels that came in and what changed.
+    enum class ShadowUpdate { Kept, Creatures, Full, Moved };
     ShadowUpdate LastShadowUpdate() const { return shadowUpdate; }
     // A full pass copies and smooths only the rectangle the grey casters may cover, the layers white
     // beyond it (on by default); off, it works every texel, the same layers (for comparing them).
@@ -147,6 +151,8 @@ public:
     static constexpr float kMainAspect = 1.1f;
     static constexpr float kNearDistance = 1.0f;
     static constexpr float kFarDistance = 200.0f;
+    // Half the side of the light camera's square, metres.
+    static constexpr float kLightHalfWidth = 20.0f;
 
     // Game time between automatic saves, seconds.
     static constexpr float kAutosaveInterval = 30.0f;
@@ -170,7 +176,14 @@ private:
     void FinishShadowPass(const ScreenMetrics& screen);
     // Every caster into the layers, the objects in `grey`; with `keepStaticCopy` the work target is
     // also copied as the static casters leave it, for the redraws of the creatures alone that follow.
-    void DrawAllShadowCasters(uint32_t grey, bool keepStaticCopy);
+    // `creatures`: what the creatures draw, seen through the light camera.
+    void DrawAllShadowCasters(uint32_t grey, bool keepStaticCopy, const ClipBounds& creatures);
+    // The layers moved by `shift` with the light camera, then every caster drawn again in the
+    // texels that came in and in `changed` (the creatures' and the static casters' that changed).
+    void MoveShadowLayers(const TexelShift& shift, const std::vector<gfx::Rect>& changed, uint32_t grey);
+    // Every caster drawn again within `rect` of the work target, and the layers brought up to date
+    // there.
+    void RedrawShadowRect(const gfx::Rect& rect, uint32_t grey);
     // The creatures alone, within `rect` of the work target: the static casters' copy put back
     // there, the creatures drawn over it, and layers 2 and 0 brought up to date where it reaches.
     void RedrawShadowCreatures(const gfx::Rect& rect, uint32_t grey);
@@ -191,6 +204,8 @@ private:
         bool operator==(const ShadowLayersKey&) const = default;
         // Everything but the creatures is the same.
         bool SameStaticCasters(const ShadowLayersKey& other) const;
+        // The same grey, land parts and targets, whatever the cameras and the creatures.
+        bool SameParts(const ShadowLayersKey& other) const;
     };
 
     CCamera mainCamera;

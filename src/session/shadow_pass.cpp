@@ -3,7 +3,8 @@
 // holding what was drawn up to its copy), which the main pass samples. The layers are drawn again
 // only when what they show has changed; on the software renderer drawing them costs many frames.
 // When only the creatures changed, only the rectangle they covered or cover is drawn again, over
-// a copy of what the static casters left there.
+// a copy of what the static casters left there. When the light camera moved by whole texels, the
+// layers move with it and only the texels that came in, and what changed, are drawn again.
 #include "app/configuration.h"
 #include "app/globals.h"
 #include "creatures/alive_object_manager.h"
@@ -11,6 +12,7 @@
 #include "render/d3d_render.h"
 #include "session/game_session.h"
 #include "session/shadow_rect.h"
+#include "session/shadow_shift.h"
 #include "world/landscape.h"
 #include "world/terrain_light.h"
 
@@ -45,6 +47,10 @@ bool CGameSession::ShadowLayersKey::SameStaticCasters(const ShadowLayersKey& oth
     return withTheirCreatures == other;
 }
 
+bool CGameSession::ShadowLayersKey::SameParts(const ShadowLayersKey& other) const {
+    return grey == other.grey && casters == other.casters && generation == other.generation;
+}
+
 void CGameSession::DrawShadowLayers() {
     shadowUpdate = ShadowUpdate::Kept;
     shadowLayer0Changed = {};
@@ -54,8 +60,14 @@ void CGameSession::DrawShadowLayers() {
     const int side = g_Render.ShadowSide();
 
     g_Landscape.PickGroundPlane(mainCamera, 400.0f, 300.0f, shadowFocus);
-    lightCamera.SetView(shadowFocus - Normalise(kTerrainLightDirection) * kLightCameraDistance, shadowFocus);
+    // The light camera keeps to a grid of two texels fixed in the world: the shadows' texels stay
+    // put while the focus moves (no crawling edges), and the layers can move with it by whole
+    // texels, whole ones in the half-size layers too.
+    const float step = 4.0f * kLightHalfWidth / static_cast<float>(side);
+    const Vector3 lightFocus = SnappedLightFocus(shadowFocus, kTerrainLightDirection, step);
+    lightCamera.SetView(lightFocus - Normalise(kTerrainLightDirection) * kLightCameraDistance, lightFocus);
     lightCamera.UpdateView();
+    const Matrix lightViewProjection = lightCamera.View() * lightCamera.Projection();
 
     const ScreenMetrics screen = g_Render.Screen();
     // What is drawn (which parts and objects are visible) follows from the main camera.
@@ -71,8 +83,15 @@ void CGameSession::DrawShadowLayers() {
         FinishShadowPass(screen);
         return;
     }
-    const gfx::Rect creatureRect =
-        CoveredTexels(g_AliveObjectManager.DrawnBounds(lightCamera.View() * lightCamera.Projection()), side);
+    const ClipBounds creatureBounds = g_AliveObjectManager.DrawnBounds(lightViewProjection);
+    const gfx::Rect creatureRect = CoveredTexels(creatureBounds, side);
+    // Other cameras over the same parts: the layers move with the light camera when it moved by
+    // whole texels (or not at all), and the main camera's view may have changed which trunks and
+    // static objects cast.
+    TexelShift shift;
+    const bool movable = shadowLayersValid && !sameStatic && shadowWorkLimited && key.SameParts(shadowLayersKey) &&
+                         EvenTexelShift(shadowLayersKey.lightView * lightCamera.Projection(), lightViewProjection,
+                                        lightFocus, side, shift);
 
     activeCamera = &lightCamera;
     g_Render.SaveRenderTarget();
@@ -94,10 +113,16 @@ void CGameSession::DrawShadowLayers() {
     if (sameStatic && shadowStaticCopyValid) {
         RedrawShadowCreatures(Union(shadowCreatureRect, creatureRect), key.grey);
         shadowUpdate = ShadowUpdate::Creatures;
+    } else if (movable) {
+        const std::vector<gfx::Rect> changed{Union(Shifted(shadowCreatureRect, shift, side), creatureRect),
+                                             CoveredTexels(g_Landscape.ChangedShadowCasterBounds(lightCamera), side)};
+        MoveShadowLayers(shift, changed, key.grey);
+        shadowUpdate = ShadowUpdate::Moved;
     } else {
-        DrawAllShadowCasters(key.grey, sameStatic);
+        DrawAllShadowCasters(key.grey, sameStatic, creatureBounds);
         shadowUpdate = ShadowUpdate::Full;
     }
+    if (shadowUpdate != ShadowUpdate::Creatures) g_Landscape.MarkShadowCasters();
 
     g_Render.SetShadowPassRunning(0);
     g_Render.RestoreRenderTarget();
@@ -108,7 +133,7 @@ void CGameSession::DrawShadowLayers() {
     FinishShadowPass(screen);
 }
 
-void CGameSession::DrawAllShadowCasters(uint32_t grey, bool keepStaticCopy) {
+void CGameSession::DrawAllShadowCasters(uint32_t grey, bool keepStaticCopy, const ClipBounds& creatures) {
     gfx::Device& device = *g_Render.GetDevice();
     gfx::Texture* work = g_Render.ShadowTarget(kShadowWorkTarget);
     gfx::Texture* layer1 = g_Render.ShadowTarget(kShadowLayer1);
@@ -116,7 +141,7 @@ void CGameSession::DrawAllShadowCasters(uint32_t grey, bool keepStaticCopy) {
     const int side = g_Render.ShadowSide();
     // What the grey casters may cover: the trunks and static objects near the focus, the creatures.
     ClipBounds bounds = g_Landscape.ShadowCasterBounds(lightCamera);
-    bounds.Add(g_AliveObjectManager.DrawnBounds(lightCamera.View() * lightCamera.Projection()));
+    bounds.Add(creatures);
     const gfx::Rect casters = CoveredTexels(bounds, side), half = Halved(casters);
     const bool limited = shadowWorkLimited && !(casters == gfx::Rect{0, 0, side, side});
     if (limited) {
@@ -207,4 +232,71 @@ Matrix CGameSession::ShadowTextureMatrix(const Matrix& world) const {
 Matrix CGameSession::ShadowTextureMatrixForEffects() const {
     return lightCamera.View() * lightCamera.Projection() * MatrixScaling(0.5f, -0.5f, 0.5f) *
            MatrixTranslation(0.5f, 0.5f, 0.0f);
+}
+
+void CGameSession::MoveShadowLayers(const TexelShift& shift, const std::vector<gfx::Rect>& changed, uint32_t grey) {
+    gfx::Device& device = *g_Render.GetDevice();
+    const int side = g_Render.ShadowSide();
+    // A layer moves into a spare target of its size, which then takes its place: layer 0 through the
+    // static casters' copy, which a move leaves out of date anyway, the half-size layers through
+    // their spare. The work target is drawn again wherever it is read, so it stays as it is.
+    const auto move = [&](int layer, int spare, const TexelShift& by, int layerSide) {
+        const ShiftedCopy copy = ShiftedTexels(by, layerSide);
+        if (IsEmpty(copy.to)) return;
+        device.StretchRect(g_Render.ShadowTarget(layer)->SurfaceLevel(0), &copy.from,
+                           g_Render.ShadowTarget(spare)->SurfaceLevel(0), &copy.to, gfx::TEXF_POINT);
+        g_Render.SwapShadowTargets(layer, spare);
+    };
+    if (!(shift == TexelShift{})) {
+        move(kShadowLayer0, kShadowStaticTarget, shift, side);
+        const TexelShift half{shift.x / 2, shift.y / 2};
+        move(kShadowLayer1, kShadowHalfSpare, half, side / 2);
+        move(kShadowLayer2, kShadowHalfSpare, half, side / 2);
+    }
+    shadowStaticCopyValid = false;
+    for (const gfx::Rect& rect : UncoveredBands(shift, side))
+        RedrawShadowRect(rect, grey);
+    for (const gfx::Rect& rect : changed)
+        RedrawShadowRect(rect, grey);
+}
+
+void CGameSession::RedrawShadowRect(const gfx::Rect& rect, uint32_t grey) {
+    if (IsEmpty(rect)) return;
+    gfx::Device& device = *g_Render.GetDevice();
+    gfx::Texture* work = g_Render.ShadowTarget(kShadowWorkTarget);
+    const int side = g_Render.ShadowSide();
+    // The smoothing of layer 0 reads the work target round each texel, and the work target holds
+    // only what this pass drew: it is drawn as far as the smoothing of the rectangle reads.
+    const gfx::Rect smoothed = Grown(rect, kShadowBlurReach, side);
+    const gfx::Rect drawn = Grown(smoothed, kShadowBlurReach, side);
+    const gfx::Rect half = Halved(drawn);
+    // What can reach the drawn texels: the light camera's view cut down to them, with the margin of
+    // the casters' boxes. The draws themselves go through the light camera, under the scissor.
+    const gfx::Rect reach = Grown(drawn, kShadowCoverMargin, side);
+    const float texel = 2.0f * kLightHalfWidth / static_cast<float>(side);
+    const CCamera culling = lightCamera.CullingCamera(
+        MatrixOrthoOffCenterLH(-kLightHalfWidth + texel * static_cast<float>(reach.left),
+                               -kLightHalfWidth + texel * static_cast<float>(reach.right),
+                               kLightHalfWidth - texel * static_cast<float>(reach.bottom),
+                               kLightHalfWidth - texel * static_cast<float>(reach.top), kNearDistance, kFarDistance));
+
+    // Setting the target sets the viewport to the whole of it: the light camera's.
+    device.SetRenderTarget(0, work->SurfaceLevel(0));
+    device.SetScissorRect(drawn);
+    device.SetRenderState(gfx::RS_SCISSORTESTENABLE, 1);
+    device.Clear(gfx::CLEAR_TARGET | gfx::CLEAR_ZBUFFER, 0xFFFFFFFFu, 1.0f, 0);
+    device.SetRenderState(gfx::RS_COLORWRITEENABLE, 0);
+    g_Landscape.DrawTerrainShadow(culling);
+    device.SetRenderState(gfx::RS_COLORWRITEENABLE, gfx::COLORWRITE_ALL);
+    device.SetRenderState(gfx::RS_TEXTUREFACTOR, grey);
+    g_Landscape.DrawTreeTrunks(&culling);
+    device.StretchRect(work->SurfaceLevel(0), &drawn, g_Render.ShadowTarget(kShadowLayer1)->SurfaceLevel(0), &half,
+                       gfx::TEXF_LINEAR);
+    g_Landscape.DrawStaticObjects(&culling);
+    g_AliveObjectManager.Draw(true);
+    device.SetRenderState(gfx::RS_SCISSORTESTENABLE, 0);
+    device.StretchRect(work->SurfaceLevel(0), &drawn, g_Render.ShadowTarget(kShadowLayer2)->SurfaceLevel(0), &half,
+                       gfx::TEXF_LINEAR);
+    g_Render.SmoothSurface(work, g_Render.ShadowTarget(kShadowLayer0), 1.0f / static_cast<float>(side),
+                           kSmoothingWeight, &smoothed);
 }

@@ -119,7 +119,7 @@ TEST_F(ShadowLayerCache, LayersAreDrawnWhenWhatTheyShowChangesAndOnlyThen) {
     bool full = false;
     session.MainCamera().SetHeroViewDistance(session.MainCamera().HeroViewDistance() + 2.0f);
     EXPECT_GT(FramesUntilQuiet(&full), 0) << "the main camera moved back";
-    EXPECT_TRUE(full);
+    EXPECT_FALSE(full) << "the layers move with the light camera";
     session.InvalidateShadowLayers();
     EXPECT_EQ(FramesUntilQuiet(&full), 1) << "a caster asked";
     EXPECT_TRUE(full);
@@ -165,7 +165,9 @@ TEST_F(ShadowLayerCache, OnlyTheCreaturesAreRedrawnWhenOnlyTheyChanged) {
     CCamera& camera = session.MainCamera();
     camera.SetView(camera.Eye() + Vector3{0, 1, 0}, camera.Target());
     camera.UpdateView();
-    EXPECT_EQ(moveHero(), CGameSession::ShadowUpdate::Full) << "the camera moved";
+    EXPECT_EQ(moveHero(), CGameSession::ShadowUpdate::Moved) << "the camera moved";
+    EXPECT_EQ(moveHero(), CGameSession::ShadowUpdate::Full) << "still again: a copy of the static casters";
+    EXPECT_EQ(moveHero(), CGameSession::ShadowUpdate::Creatures);
 }
 
 TEST_F(ShadowLayerCache, FramesThatKeepTheLayersStillShadeTheTerrainWithLayerZero) {

@@ -10,7 +10,9 @@
 #include "render/mesh_container.h"
 #include "session/game_session.h"
 #include "support/gl_session.h"
+#include "world/land_part.h"
 #include "world/landscape.h"
+#include "world/static_object.h"
 
 #include <gtest/gtest.h>
 
@@ -80,6 +82,26 @@ protected:
         creature.worldMatrix.m[3][0] += x;
         creature.worldMatrix.m[3][2] += z;
     }
+    void MoveCamera(const Vector3& step) {
+        CCamera& camera = session.MainCamera();
+        camera.SetView(camera.Eye() + step, camera.Target() + step);
+        camera.UpdateView();
+    }
+    // Static objects of the visible parts in the light camera's view that cast no shadow now (out
+    // of the main view and far from the focus).
+    std::vector<CStaticObject*> SilentCasters() {
+        std::vector<CStaticObject*> silent;
+        for (uint32_t p = 0; CLandPart* part = g_Landscape.InnerPart(p); ++p) {
+            if (part->visible == 0) continue;
+            for (uint32_t i = 0; i < part->staticCount; ++i) {
+                CStaticObject& object = *part->staticObjects[i];
+                if (object.HasMesh() && !object.CastsShadow() &&
+                    session.LightCamera().SphereVisible(object.centre, object.radius) != 0)
+                    silent.push_back(&object);
+            }
+        }
+        return silent;
+    }
 
     CGameSession session;
     Matrix heroMatrix;
@@ -137,6 +159,47 @@ TEST_F(ShadowRedraw, RedrawingTheCreaturesAloneGivesTheLayersOfAFullRedraw) {
             EXPECT_EQ(DifferingPixels(redrawn[layer], full[layer]), 0) << "layer " << layer;
         for (CAliveObject* creature : added)
             g_AliveObjectManager.Remove(creature);
+    }
+}
+
+// When the light camera moves by whole texels, the layers move with it, and only the texels that came
+// in, the creatures and the static objects whose cast changed are drawn again: the layers must be
+// those of a full pass from the new camera, texel for texel.
+TEST_F(ShadowRedraw, LayersMovedWithTheLightCameraAreThoseOfAFullPass) {
+    struct Case {
+        const char* name;
+        Vector3 step;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"a step across the light", {0.3f, 0, 0}, [] {}},
+        {"a step the other way and along", {-0.2f, 0, 0.35f}, [] {}},
+        {"eleven metres", {7.0f, 0, -8.0f}, [] {}},
+        {"the hero walks with the camera", {0.25f, 0, 0.25f}, [] { Move(*g_Hero, 0.25f, 0.25f); }},
+        {"static objects begin to cast",
+         {0.1f, 0, 0.1f},
+         [&] {
+             const std::vector<CStaticObject*> silent = SilentCasters();
+             ASSERT_FALSE(silent.empty());
+             for (CStaticObject* object : silent)
+                 object->visible = 1;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        session.InvalidateShadowLayers();
+        ASSERT_EQ(Pass(), CGameSession::ShadowUpdate::Full);
+        const Layers before = ReadLayers();
+        MoveCamera(c.step);
+        c.change();
+        ASSERT_EQ(Pass(), CGameSession::ShadowUpdate::Moved);
+        const Layers moved = ReadLayers();
+        session.InvalidateShadowLayers();
+        ASSERT_EQ(Pass(), CGameSession::ShadowUpdate::Full);
+        const Layers full = ReadLayers();
+        EXPECT_GT(DifferingPixels(before[0], full[0]), 0) << "the move shows in the layers";
+        for (int layer = 0; layer < 3; ++layer)
+            EXPECT_EQ(DifferingPixels(moved[layer], full[layer]), 0) << "layer " << layer;
     }
 }
 
