@@ -27,19 +27,16 @@ constexpr float kHeightMargin = 0.01f;
 
 } // namespace
 
-uint64_t DeviceStateSignature(const gfx::Device& device, int firstFreeStage, bool blends) {
+uint64_t DeviceStateSignature(const gfx::Device& device) {
     FnvHash hash;
-    for (uint32_t s = 0; s < gfx::RS_COUNT; ++s) {
-        const bool blending = s == gfx::RS_SRCBLEND || s == gfx::RS_DESTBLEND;
-        if (s == gfx::RS_ALPHABLENDENABLE || (blending && !blends)) continue;
+    for (uint32_t s = 0; s < gfx::RS_COUNT; ++s)
         hash.Mix(device.GetRenderState(static_cast<gfx::RenderState>(s)));
-    }
     for (int stage = 0; stage < gfx::kMaxTextureStages; ++stage) {
         for (uint32_t s = 0; s < gfx::TSS_COUNT; ++s)
             hash.Mix(device.GetTextureStageState(stage, static_cast<gfx::TextureStageState>(s)));
         for (uint32_t s = 0; s < gfx::SAMP_COUNT; ++s)
             hash.Mix(device.GetSamplerState(stage, static_cast<gfx::SamplerState>(s)));
-        if (stage >= firstFreeStage) hash.Mix(reinterpret_cast<uintptr_t>(device.GetTexture(stage)));
+        hash.Mix(reinterpret_cast<uintptr_t>(device.GetTexture(stage)));
     }
     for (uint32_t t = 0; t < gfx::TS_COUNT; ++t)
         hash.MixFloats(&device.GetTransform(static_cast<gfx::TransformState>(t)).m[0][0], 16);

@@ -20,7 +20,7 @@ class Device;
 // Everything the terrain pass draws from, but the shadow layer's texels.
 struct TerrainImageKey {
     Matrix view, projection, shadowTexture;
-    // The device's states (render, stage and sampler states, transforms, lights) as the pass starts.
+    // The device's states as the terrain's draws find them (DeviceStateSignature).
     uint64_t states = 0;
     uint64_t terrain = 0; // CLandscape::TerrainSignature
     const gfx::Surface* target = nullptr;
@@ -30,11 +30,11 @@ struct TerrainImageKey {
     bool operator==(const TerrainImageKey&) const = default;
 };
 
-// A hash of the device's states that the terrain's draws may read: every render, stage and sampler
-// state, the transforms, the lights, the viewport and the scissor rectangle, and the textures of
-// the stages from `firstFreeStage` on; not the blending switch, which the terrain sets for each
-// part, and the blend factors only when it `blends` (a part on the landscape's border).
-uint64_t DeviceStateSignature(const gfx::Device& device, int firstFreeStage, bool blends);
+// A hash of the device's states that draws may read: every render, stage and sampler state, the
+// stages' textures, the transforms, the lights, the viewport and the scissor rectangle. Taken after
+// CLandscape::SetTerrainStates, what the terrain sets for itself is the same every frame, and only
+// what it inherits can tell two frames apart.
+uint64_t DeviceStateSignature(const gfx::Device& device);
 
 // The back-buffer pixels whose terrain may sample the texels `changed` of a side x side shadow
 // layer mapped by the light camera's `lightViewProjection` (clip x, y to u = (x + 1) / 2,

@@ -9,25 +9,21 @@
 #include "session/shadow_rect.h"
 #include "world/landscape.h"
 
-namespace {
-
-// The first stage the terrain leaves as it finds it: 2 without the shadow layer, 3 with it.
-constexpr int kTerrainStages = 2;
-
-} // namespace
-
 void CGameSession::BeginTerrainPass(gfx::Device& device) {
     const bool shadowed = ShadowsDrawn();
-    const TerrainImageKey key{
-        mainCamera.View(),
-        mainCamera.Projection(),
-        shadowed ? ShadowTextureMatrix(MatrixIdentity()) : MatrixIdentity(),
-        DeviceStateSignature(device, shadowed ? kTerrainStages + 1 : kTerrainStages, g_Landscape.DrawsBlendedTerrain()),
-        g_Landscape.TerrainSignature(),
-        device.GetRenderTarget(0),
-        device.GetDepthStencilSurface(),
-        g_Render.ShadowGeneration(),
-        shadowed};
+    const Matrix shadowTexture = shadowed ? ShadowTextureMatrix(MatrixIdentity()) : MatrixIdentity();
+    // The terrain's own states first, so that the key holds the states its draws read, not those an
+    // earlier pass (the creatures' shadows) left and the terrain sets again.
+    g_Landscape.SetTerrainStates(shadowed ? g_Render.ShadowTarget(0) : nullptr, shadowTexture);
+    const TerrainImageKey key{mainCamera.View(),
+                              mainCamera.Projection(),
+                              shadowTexture,
+                              DeviceStateSignature(device),
+                              g_Landscape.TerrainSignature(),
+                              device.GetRenderTarget(0),
+                              device.GetDepthStencilSurface(),
+                              g_Render.ShadowGeneration(),
+                              shadowed};
     // What of layer 0 changed since the image was kept: nothing, a known rectangle, or all of it.
     gfx::Rect redraw;
     bool known = !shadowed || shadowUpdate == ShadowUpdate::Kept;
@@ -45,9 +41,6 @@ void CGameSession::BeginTerrainPass(gfx::Device& device) {
 void CGameSession::DrawTerrainPass(gfx::Device* device) {
     // Drawn even where the image was put back (under an empty scissor rectangle): the draws set the
     // states the rest of the scene is drawn with.
-    if (ShadowsDrawn())
-        g_Landscape.DrawTerrain(g_Render.ShadowTarget(0), ShadowTextureMatrix(MatrixIdentity()));
-    else
-        g_Landscape.DrawTerrain(nullptr, MatrixIdentity());
+    g_Landscape.DrawTerrain();
     if (device != nullptr) terrainImage.End(*device);
 }

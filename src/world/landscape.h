@@ -158,8 +158,15 @@ public:
     void VacateCells(OccupancyBuffer& occupancy);
 
     // Main-pass terrain: colour map, detail texture and, when given, the shadow layer projected by
-    // `shadowTextureMatrix`.
-    void DrawTerrain(gfx::Texture* shadowLayer, const Matrix& shadowTextureMatrix) const;
+    // `shadowTextureMatrix`. SetTerrainStates sets the states the terrain draws with, so that the
+    // device then holds every state its draws read; DrawTerrain() draws with them, then turns the
+    // detail and shadow stages off.
+    void SetTerrainStates(gfx::Texture* shadowLayer, const Matrix& shadowTextureMatrix) const;
+    void DrawTerrain() const;
+    void DrawTerrain(gfx::Texture* shadowLayer, const Matrix& shadowTextureMatrix) const {
+        SetTerrainStates(shadowLayer, shadowTextureMatrix);
+        DrawTerrain();
+    }
     // Main-pass water of the visible parts; `gameTime` in milliseconds turns the reflected sky and
     // scrolls the ripples; `ambient` and `sunIntensity` of the day light set its glow.
     void DrawWater(const CCamera& camera, uint32_t gameTime, const Colour& ambient, float sunIntensity) const;
@@ -204,8 +211,6 @@ public:
     // The lowest and highest point of the blocks DrawTerrain draws (their boxes); false when it
     // draws none.
     bool DrawnTerrainHeights(float& lowest, float& highest) const;
-    // Whether DrawTerrain draws a part of the landscape's border, the only ones it blends.
-    bool DrawsBlendedTerrain() const;
 
     // Read-only state for the other subsystems.
     const char* AreaFolder() const { return areaFolder_; }
@@ -256,6 +261,8 @@ private:
     void BuildCoverClearance();
     // Which covered cells of the visible blocks the main pass draws for their depth only, for this eye.
     void UpdateWaterCover(const CCamera& camera);
+    // The device the terrain is drawn on; null when there is none or nothing to draw.
+    gfx::Device* TerrainDevice() const;
     void DrawHiddenTerrain(gfx::Device& device) const;
     void LoadTextures();
     bool ReadMap(const char* name, void* map, size_t capacity) const;

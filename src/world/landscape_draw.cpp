@@ -77,9 +77,13 @@ Matrix SkyReflectionMatrix(const CCamera& camera, uint32_t gameTime) {
 
 } // namespace
 
-void CLandscape::DrawTerrain(gfx::Texture* shadowLayer, const Matrix& shadowTextureMatrix) const {
-    gfx::Device* device = g_Render.GetDevice();
-    if (partCount_ == 0 || device == nullptr || !terrainVertexBuffer_) return;
+gfx::Device* CLandscape::TerrainDevice() const {
+    return partCount_ != 0 && terrainVertexBuffer_ ? g_Render.GetDevice() : nullptr;
+}
+
+void CLandscape::SetTerrainStates(gfx::Texture* shadowLayer, const Matrix& shadowTextureMatrix) const {
+    gfx::Device* device = TerrainDevice();
+    if (device == nullptr) return;
     gfx::Device& d = *device;
     g_Render.SetZWrite(1);
     g_Render.SetZEnable(1);
@@ -103,6 +107,12 @@ void CLandscape::DrawTerrain(gfx::Texture* shadowLayer, const Matrix& shadowText
     }
 
     d.SetStreamSource(terrainVertexBuffer_.get(), 0, sizeof(TerrainVertex));
+}
+
+void CLandscape::DrawTerrain() const {
+    gfx::Device* device = TerrainDevice();
+    if (device == nullptr) return;
+    gfx::Device& d = *device;
     for (uint32_t i = 0; i < innerPartCount_; ++i) {
         const CLandPart& part = *innerParts_[i];
         if (part.visible == 0 || !part.terrainIndexBuffer) continue;
@@ -385,13 +395,4 @@ bool CLandscape::DrawnTerrainHeights(float& lowest, float& highest) const {
         }
     }
     return any;
-}
-
-bool CLandscape::DrawsBlendedTerrain() const {
-    for (uint32_t i = 0; i < innerPartCount_; ++i) {
-        const CLandPart& part = *innerParts_[i];
-        if (part.visible != 0 && part.terrainIndexBuffer && OnLandscapeBorder(part, parameters_.partsOnLine))
-            return true;
-    }
-    return false;
 }

@@ -53,6 +53,7 @@ TEST_P(TerrainImage, AFrameWithTheKeptTerrainIsTheFrameDrawnInFull) {
         const char* name;
         std::function<void(CGameSession&)> change;
         Use with, without; // what the terrain pass does with shadows, and without
+        bool shows = true; // the frames before and after the change differ
     };
     const Case cases[] = {
         {"nothing changed", [](CGameSession&) {}, Use::Kept, Use::Kept},
@@ -71,6 +72,23 @@ TEST_P(TerrainImage, AFrameWithTheKeptTerrainIsTheFrameDrawnInFull) {
              camera.SetView(camera.Eye() + Vector3{0.5f, 0, 0}, s.ShadowFocus() + Vector3{0.5f, 0, 0});
          },
          Use::Full, Use::Full},
+        // What the creatures' shadow redraw leaves behind, and the terrain sets again itself.
+        {"an earlier pass left other blend factors and lighting",
+         [](CGameSession&) {
+             g_Render.SetAlphaBlend(0);
+             g_Render.SetBlend(gfx::BLEND_ONE, gfx::BLEND_ZERO);
+             g_Render.SetLighting(0);
+         },
+         Use::Kept, Use::Kept},
+        // A state the terrain does not set, which it may read; it stays for the frames after. The
+        // picture need not show it (without shadows the view does not), the key must.
+        {"the sun dimmed",
+         [](CGameSession&) {
+             gfx::Light sun = g_Render.GetDevice()->GetLight(0);
+             sun.diffuse = {0.5f, 0.4f, 0.3f, 1.0f};
+             g_Render.GetDevice()->SetLight(0, sun);
+         },
+         Use::Full, Use::Full, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -83,18 +101,12 @@ TEST_P(TerrainImage, AFrameWithTheKeptTerrainIsTheFrameDrawnInFull) {
 
         c.change(session);
         const std::vector<uint32_t> kept = StillFrame();
-        // A redraw of the creatures' shadows leaves other blend factors than a still frame, which
-        // the blended border parts in this view read: those frames may draw the terrain in full.
-        if (shadows && c.with == Use::Partial) {
-            EXPECT_NE(session.LastTerrainUse(), Use::Kept);
-        } else {
-            EXPECT_EQ(session.LastTerrainUse(), shadows ? c.with : c.without);
-        }
+        EXPECT_EQ(session.LastTerrainUse(), shadows ? c.with : c.without);
         session.KeepTerrainImage(false);
         const std::vector<uint32_t> full = StillFrame();
         ASSERT_EQ(session.LastTerrainUse(), Use::Full);
 
-        if (c.with != Use::Kept) {
+        if (c.with != Use::Kept && c.shows) {
             EXPECT_GT(DifferingPixels(before, full), 0) << "the change shows";
         }
         EXPECT_EQ(DifferingPixels(kept, full), 0);
