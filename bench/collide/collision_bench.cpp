@@ -75,6 +75,32 @@ void Tree(benchmark::State& state) {
     state.counters["triangles"] = static_cast<double>(surface.a.size());
 }
 
+// Rays at a model placed again before each ray, as a model shared by several objects is before each
+// object's query: from its matrix (inverted for every ray) or from a transform kept with its inverse.
+template <typename Place> void PlacedRays(benchmark::State& state, Place place) {
+    const Surface surface = MakeSurface(static_cast<int>(state.range(0)));
+    const std::vector<Ray> rays = MakeRays();
+    int hits = 0;
+    for (auto _ : state)
+        for (const Ray& ray : rays) {
+            place(*surface.model);
+            hits += surface.model->rayCollision(ray.origin, ray.direction, true) ? 1 : 0;
+        }
+    benchmark::DoNotOptimize(hits);
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(rays.size()));
+}
+
+const Matrix kPlaced = MatrixScaling(1.2f, 1.2f, 1.2f) * MatrixRotationY(0.4f) * MatrixTranslation(0.5f, 0.2f, -0.3f);
+
+void PlacedByMatrix(benchmark::State& state) {
+    PlacedRays(state, [](CollisionModel3D& model) { model.setTransform(kPlaced); });
+}
+
+void PlacedByKeptTransform(benchmark::State& state) {
+    const CollisionTransform placement(kPlaced);
+    PlacedRays(state, [&placement](CollisionModel3D& model) { model.setTransform(placement); });
+}
+
 void BruteForce(benchmark::State& state) {
     const Surface surface = MakeSurface(static_cast<int>(state.range(0)));
     const std::vector<Ray> rays = MakeRays();
@@ -131,6 +157,8 @@ void BruteForceModels(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(Tree)->Arg(128)->Arg(1024)->Arg(8192)->Arg(32768);
+BENCHMARK(PlacedByMatrix)->Arg(128)->Arg(1024);
+BENCHMARK(PlacedByKeptTransform)->Arg(128)->Arg(1024);
 BENCHMARK(BruteForce)->Arg(128)->Arg(1024)->Arg(8192)->Arg(32768);
 BENCHMARK(TreeModels)->Arg(128)->Arg(1024)->Arg(4096);
 BENCHMARK(BruteForceModels)->Arg(128)->Arg(1024)->Arg(4096);

@@ -5,12 +5,12 @@
 #include "creatures/game_object.h"
 #include "formats/description_file.h"
 #include "formats/mesh_file.h"
-#include "platform/collide/collision_model.h"
 #include "render/mesh_container.h"
 #include "session/game_session.h"
 #include "world/flame_system.h"
 
 #include <cmath>
+#include <cstring>
 #include <string_view>
 
 namespace {
@@ -46,7 +46,10 @@ CollisionModel3D* CCollisionComponent::PlacedModel() {
     CollisionModel3D* model = mesh->frames[static_cast<size_t>(currentFrame)].collision.get();
     if (model == nullptr) return nullptr;
     worldMatrix = owner != nullptr ? owner->worldMatrix : MatrixIdentity();
-    model->setTransform(MatrixScaling(scale.x, scale.y, scale.z) * worldMatrix);
+    const Matrix placed = MatrixScaling(scale.x, scale.y, scale.z) * worldMatrix;
+    // Bit for bit: the kept inverse is then exactly the one inverting `placed` would give.
+    if (std::memcmp(&placed, &placement_.world, sizeof placed) != 0) placement_ = CollisionTransform(placed);
+    model->setTransform(placement_);
     return model;
 }
 

@@ -10,6 +10,7 @@
 
 #include "formats/static_object_file.h"
 #include "math/vector.h"
+#include "platform/collide/collision_model.h"
 #include "platform/gfx/gfx_types.h"
 #include "render/mesh_object.h"
 
@@ -19,7 +20,6 @@
 #include <vector>
 
 class CGameObject;
-class CollisionModel3D;
 
 class CEffectComponent : public CMeshObject {
 public:
@@ -49,6 +49,10 @@ public:
     int Read(const EffectBlock& block) override;
     // The model of the current frame placed at the owner's world matrix; null without one.
     CollisionModel3D* PlacedModel();
+
+private:
+    // The last placement, inverted again only when the owner moves or the scale changes.
+    CollisionTransform placement_;
 };
 
 // 1050: the flame's settings. The emitter and its light use the current colour and light range; a

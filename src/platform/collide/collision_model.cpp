@@ -108,17 +108,16 @@ uint32_t CollisionModel3D::Build(uint32_t begin, uint32_t end) {
     return index;
 }
 
-void CollisionModel3D::setTransform(const Matrix& world) {
-    world_ = world;
-    if (!MatrixInverse(world, inverse_)) inverse_ = MatrixIdentity();
+CollisionTransform::CollisionTransform(const Matrix& placed) : world(placed) {
+    if (!MatrixInverse(placed, inverse)) inverse = MatrixIdentity();
 }
 
 bool CollisionModel3D::rayCollision(const Vector3& origin, const Vector3& direction, bool closest, float segmin,
                                     float segmax) {
     if (!finalized_ || nodes_.empty()) return false;
     // The model-space direction keeps the world length, so t stays a world distance.
-    const Vector3 localOrigin = TransformCoord(origin, inverse_);
-    const Vector3 localDirection = TransformNormal(direction, inverse_);
+    const Vector3 localOrigin = TransformCoord(origin, placement_.inverse);
+    const Vector3 localDirection = TransformNormal(direction, placement_.inverse);
     float best = segmax;
     int bestTriangle = -1;
     if (!RayNode(localOrigin, localDirection, closest, segmin, best, bestTriangle)) return false;
@@ -185,8 +184,8 @@ bool CollisionModel3D::collision(CollisionModel3D* other, int accuracy, int maxT
     (void)accuracy;
     (void)maxTime;
     if (other == nullptr || !finalized_ || !other->finalized_ || nodes_.empty() || other->nodes_.empty()) return false;
-    const Matrix& otherWorld = otherTransform != nullptr ? *otherTransform : other->world_;
-    const Matrix toThis = otherWorld * inverse_;
+    const Matrix& otherWorld = otherTransform != nullptr ? *otherTransform : other->placement_.world;
+    const Matrix toThis = otherWorld * placement_.inverse;
     return CollideNodes(*other, toThis, 0, 0);
 }
 
@@ -221,7 +220,7 @@ bool CollisionModel3D::CollideNodes(const CollisionModel3D& other, const Matrix&
                 hitTriangle_ = static_cast<int>(order_[i]);
                 otherTriangle_ = static_cast<int>(other.order_[j]);
                 hitModel_ = point;
-                hitWorld_ = TransformCoord(point, world_);
+                hitWorld_ = TransformCoord(point, placement_.world);
                 return true;
             }
         }

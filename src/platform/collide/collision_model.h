@@ -20,6 +20,15 @@
 #include <memory>
 #include <vector>
 
+// A model's transform with its inverse, inverted once when made (identity for a singular one): a
+// model shared by several objects is placed again for each of their queries.
+struct CollisionTransform {
+    CollisionTransform() = default;
+    explicit CollisionTransform(const Matrix& world);
+    Matrix world = MatrixIdentity();
+    Matrix inverse = MatrixIdentity();
+};
+
 class CollisionModel3D {
 public:
     // Capacity hint before adding triangles.
@@ -28,8 +37,9 @@ public:
     // Builds the tree; queries before it (or after a later addTriangle) find nothing.
     void finalize();
 
-    void setTransform(const Matrix& world);
-    const Matrix& transform() const { return world_; }
+    void setTransform(const Matrix& world) { placement_ = CollisionTransform(world); }
+    void setTransform(const CollisionTransform& placement) { placement_ = placement; }
+    const Matrix& transform() const { return placement_.world; }
 
     // A hit of the ray origin + t * direction with segmin <= t <= segmax. closest = true finds
     // the nearest such hit; false stops at the first one found (any hit).
@@ -71,8 +81,7 @@ private:
     std::vector<uint32_t> order_;
     std::vector<Node> nodes_;
     bool finalized_ = false;
-    Matrix world_ = MatrixIdentity();
-    Matrix inverse_ = MatrixIdentity();
+    CollisionTransform placement_;
     int hitTriangle_ = -1;
     int otherTriangle_ = -1;
     Vector3 hitModel_;
