@@ -150,16 +150,30 @@ uint64_t CAliveObjectManager::ShadowSignature() const {
     return hash.Value();
 }
 
-ClipBounds CAliveObjectManager::DrawnBounds(const Matrix& viewProjection) const {
+namespace {
+
+bool Drawn(const CAliveObject& creature) {
+    return creature.visible != 0 && creature.mesh != nullptr;
+}
+
+// What Draw draws of one creature (the hero with what he wears), through `viewProjection`.
+ClipBounds CreatureBounds(const CAliveObject& creature, const Matrix& viewProjection) {
     ClipBounds bounds;
     const auto addMesh = [&](const CMeshObject& object) { object.AddDrawnBounds(viewProjection, bounds); };
+    addMesh(creature);
+    if (creature.IsHero()) ForEachWornMesh(creature, addMesh);
+    return bounds;
+}
+
+} // namespace
+
+std::vector<ClipBounds> CAliveObjectManager::DrawnBoundsEach(const Matrix& viewProjection) const {
+    std::vector<ClipBounds> each;
     for (int i = 0; i < count_; ++i) {
         const CAliveObject& c = *creatures_[static_cast<size_t>(i)];
-        if (c.visible == 0 || c.mesh == nullptr) continue;
-        addMesh(c);
-        if (c.IsHero()) ForEachWornMesh(c, addMesh);
+        if (Drawn(c)) each.push_back(CreatureBounds(c, viewProjection));
     }
-    return bounds;
+    return each;
 }
 
 CAliveObject* CAliveObjectManager::At(int index) const {
@@ -191,7 +205,7 @@ void CAliveObjectManager::UpdateHero() {
     if (g_Hero != nullptr) g_Hero->Update();
 }
 
-void CAliveObjectManager::Draw(bool shadowPass) {
+void CAliveObjectManager::Draw(bool shadowPass, const Matrix* within) {
     gfx::Device* device = g_Render.GetDevice();
     if (device == nullptr || count_ == 0) return;
     // Through the render's state cache, so the passes after this one see the states as they are.
@@ -199,8 +213,11 @@ void CAliveObjectManager::Draw(bool shadowPass) {
     g_Render.SetAlphaBlend(0);
     g_Render.SetZWrite(shadowPass ? 0 : 1);
     g_Render.SetLighting(shadowPass ? 0 : 1);
-    for (int i = 0; i < count_; ++i)
-        creatures_[static_cast<size_t>(i)]->Draw(shadowPass);
+    for (int i = 0; i < count_; ++i) {
+        CAliveObject& c = *creatures_[static_cast<size_t>(i)];
+        if (within != nullptr && Drawn(c) && !CreatureBounds(c, *within).Meets(ClipBounds::Whole())) continue;
+        c.Draw(shadowPass);
+    }
     g_Render.SetLighting(0);
     g_Render.SetZWrite(1);
     g_Render.SetAlphaBlend(0);

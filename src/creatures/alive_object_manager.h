@@ -76,17 +76,17 @@ public:
     // The hero alone (the session runs it earlier in the frame than the others).
     void UpdateHero();
     // Every creature in list order: z test on, blending off; in the shadow pass z-writing and
-    // lighting off, otherwise on.
-    void Draw(bool shadowPass);
+    // lighting off, otherwise on. With `within` (a view x projection) only the creatures whose box
+    // meets its view are drawn: a part of the shadow map drawn again skips the others' vertices.
+    void Draw(bool shadowPass, const Matrix* within = nullptr);
 
     // Changes whenever a visible creature moves, turns or shows another frame, or the hero wears
     // another mesh: the shadow layers they are drawn into are kept while it stays the same.
     uint64_t ShadowSignature() const;
 
-    // A rectangle of clip space (x and y, -1 .. 1 across the target); empty while min is above max.
-    // What Draw covers seen through `viewProjection` (an orthographic camera): the box of each drawn
-    // creature's current frame and of the hero's worn meshes. Empty when nothing is drawn.
-    ClipBounds DrawnBounds(const Matrix& viewProjection) const;
+    // What Draw covers seen through `viewProjection` (an orthographic camera), creature by creature in
+    // drawing order: the box of each drawn creature's current frame, the hero's with his worn meshes.
+    std::vector<ClipBounds> DrawnBoundsEach(const Matrix& viewProjection) const;
 
     int Count() const { return count_; }
     // The creature in list slot `index`, or null outside 0 .. Count() - 1.

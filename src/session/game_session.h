@@ -184,9 +184,12 @@ private:
     // Every caster drawn again within `rect` of the work target, and the layers brought up to date
     // there.
     void RedrawShadowRect(const gfx::Rect& rect, uint32_t grey);
-    // The creatures alone, within `rect` of the work target: the static casters' copy put back
-    // there, the creatures drawn over it, and layers 2 and 0 brought up to date where it reaches.
-    void RedrawShadowCreatures(const gfx::Rect& rect, uint32_t grey);
+    // The creatures alone, within `rects` of the work target: the static casters' copy put back
+    // there, the creatures drawn over it, and layers 2 and 0 brought up to date where they reach.
+    void RedrawShadowCreatures(const std::vector<gfx::Rect>& rects, uint32_t grey);
+    // The light camera cut down to `rect` of the work target and the casters' margin round it: what
+    // can touch those texels, for culling.
+    CCamera LightCameraWithin(const gfx::Rect& rect) const;
 
     // The clear and the terrain of the main pass: the kept terrain image put back where nothing it
     // reads changed, the rest drawn.
@@ -225,7 +228,7 @@ private:
     // The static target holds the static casters of shadowLayersKey.
     bool shadowStaticCopyValid = false;
     // The work-target texels the creatures covered when the layers were last drawn.
-    gfx::Rect shadowCreatureRect;
+    std::vector<gfx::Rect> shadowCreatureRects;
     ShadowUpdate shadowUpdate = ShadowUpdate::Kept;
     // The texels of layer 0 the last shadow pass changed when it redrew the creatures alone.
     gfx::Rect shadowLayer0Changed;

@@ -83,8 +83,20 @@ void CGameSession::DrawShadowLayers() {
         FinishShadowPass(screen);
         return;
     }
-    const ClipBounds creatureBounds = g_AliveObjectManager.DrawnBounds(lightViewProjection);
-    const gfx::Rect creatureRect = CoveredTexels(creatureBounds, side);
+    // A rectangle round each creature, those near each other together: creatures far apart (the
+    // hero in the middle, villagers at the square's edge) would make one rectangle round all wide.
+    const std::vector<ClipBounds> creatureBounds = g_AliveObjectManager.DrawnBoundsEach(lightViewProjection);
+    std::vector<gfx::Rect> creatureRects;
+    for (const ClipBounds& bounds : creatureBounds)
+        creatureRects.push_back(CoveredTexels(bounds, side));
+    creatureRects = Merged(std::move(creatureRects), kShadowRectGap);
+    // Where the creatures were when the layers were drawn, and where they are now.
+    const auto creaturesThenAndNow = [&](const TexelShift& by) {
+        std::vector<gfx::Rect> rects = creatureRects;
+        for (const gfx::Rect& rect : shadowCreatureRects)
+            rects.push_back(Shifted(rect, by, side));
+        return Merged(std::move(rects), kShadowRectGap);
+    };
     // Other cameras over the same parts: the layers move with the light camera when it moved by
     // whole texels (or not at all), and the main camera's view may have changed which trunks and
     // static objects cast.
@@ -111,15 +123,18 @@ void CGameSession::DrawShadowLayers() {
     // when it is drawn for the same static casters as the pass before (a still camera): a moving
     // camera would pay for a copy every frame that no frame uses.
     if (sameStatic && shadowStaticCopyValid) {
-        RedrawShadowCreatures(Union(shadowCreatureRect, creatureRect), key.grey);
+        RedrawShadowCreatures(creaturesThenAndNow({}), key.grey);
         shadowUpdate = ShadowUpdate::Creatures;
     } else if (movable) {
-        const std::vector<gfx::Rect> changed{Union(Shifted(shadowCreatureRect, shift, side), creatureRect),
-                                             CoveredTexels(g_Landscape.ChangedShadowCasterBounds(lightCamera), side)};
+        std::vector<gfx::Rect> changed = creaturesThenAndNow(shift);
+        changed.push_back(CoveredTexels(g_Landscape.ChangedShadowCasterBounds(lightCamera), side));
         MoveShadowLayers(shift, changed, key.grey);
         shadowUpdate = ShadowUpdate::Moved;
     } else {
-        DrawAllShadowCasters(key.grey, sameStatic, creatureBounds);
+        ClipBounds creatures;
+        for (const ClipBounds& bounds : creatureBounds)
+            creatures.Add(bounds);
+        DrawAllShadowCasters(key.grey, sameStatic, creatures);
         shadowUpdate = ShadowUpdate::Full;
     }
     if (shadowUpdate != ShadowUpdate::Creatures) g_Landscape.MarkShadowCasters();
@@ -129,7 +144,7 @@ void CGameSession::DrawShadowLayers() {
     g_Render.RestoreDepthSurface();
     shadowLayersKey = key;
     shadowLayersValid = true;
-    shadowCreatureRect = creatureRect;
+    shadowCreatureRects = std::move(creatureRects);
     FinishShadowPass(screen);
 }
 
@@ -187,27 +202,42 @@ void CGameSession::DrawAllShadowCasters(uint32_t grey, bool keepStaticCopy, cons
                                kSmoothingWeight, limited ? &smoothed : nullptr);
 }
 
-void CGameSession::RedrawShadowCreatures(const gfx::Rect& rect, uint32_t grey) {
-    if (IsEmpty(rect)) return;
+void CGameSession::RedrawShadowCreatures(const std::vector<gfx::Rect>& rects, uint32_t grey) {
     gfx::Device& device = *g_Render.GetDevice();
     gfx::Texture* work = g_Render.ShadowTarget(kShadowWorkTarget);
     const int side = g_Render.ShadowSide();
     // The depth surface still holds the static casters' depth: the creatures test against it but
     // write none.
-    device.StretchRect(g_Render.ShadowTarget(kShadowStaticTarget)->SurfaceLevel(0), &rect, work->SurfaceLevel(0), &rect,
-                       gfx::TEXF_POINT);
     device.SetRenderState(gfx::RS_TEXTUREFACTOR, grey);
-    device.SetScissorRect(rect);
-    device.SetRenderState(gfx::RS_SCISSORTESTENABLE, 1);
-    g_AliveObjectManager.Draw(true);
-    device.SetRenderState(gfx::RS_SCISSORTESTENABLE, 0);
-    const gfx::Rect half = Halved(rect);
-    device.StretchRect(work->SurfaceLevel(0), &rect, g_Render.ShadowTarget(kShadowLayer2)->SurfaceLevel(0), &half,
-                       gfx::TEXF_LINEAR);
-    const gfx::Rect smoothed = Grown(rect, kShadowBlurReach, side);
-    g_Render.SmoothSurface(work, g_Render.ShadowTarget(kShadowLayer0), 1.0f / static_cast<float>(side),
-                           kSmoothingWeight, &smoothed);
-    shadowLayer0Changed = smoothed;
+    for (const gfx::Rect& rect : rects) {
+        device.StretchRect(g_Render.ShadowTarget(kShadowStaticTarget)->SurfaceLevel(0), &rect, work->SurfaceLevel(0),
+                           &rect, gfx::TEXF_POINT);
+        device.SetScissorRect(rect);
+        device.SetRenderState(gfx::RS_SCISSORTESTENABLE, 1);
+        const Matrix within = LightCameraWithin(rect).ViewProj();
+        g_AliveObjectManager.Draw(true, &within);
+        device.SetRenderState(gfx::RS_SCISSORTESTENABLE, 0);
+        const gfx::Rect half = Halved(rect);
+        device.StretchRect(work->SurfaceLevel(0), &rect, g_Render.ShadowTarget(kShadowLayer2)->SurfaceLevel(0), &half,
+                           gfx::TEXF_LINEAR);
+    }
+    // Once the work target is whole: a rectangle's smoothing reads round it.
+    for (const gfx::Rect& rect : rects) {
+        const gfx::Rect smoothed = Grown(rect, kShadowBlurReach, side);
+        g_Render.SmoothSurface(work, g_Render.ShadowTarget(kShadowLayer0), 1.0f / static_cast<float>(side),
+                               kSmoothingWeight, &smoothed);
+        shadowLayer0Changed = Union(shadowLayer0Changed, smoothed);
+    }
+}
+
+CCamera CGameSession::LightCameraWithin(const gfx::Rect& rect) const {
+    const int side = g_Render.ShadowSide();
+    const gfx::Rect reach = Grown(rect, kShadowCoverMargin, side);
+    const float texel = 2.0f * kLightHalfWidth / static_cast<float>(side);
+    const auto x = [&](int32_t column) { return -kLightHalfWidth + texel * static_cast<float>(column); };
+    const auto y = [&](int32_t row) { return kLightHalfWidth - texel * static_cast<float>(row); };
+    return lightCamera.CullingCamera(MatrixOrthoOffCenterLH(x(reach.left), x(reach.right), y(reach.bottom),
+                                                            y(reach.top), kNearDistance, kFarDistance));
 }
 
 void CGameSession::FinishShadowPass(const ScreenMetrics& screen) {
@@ -270,15 +300,10 @@ void CGameSession::RedrawShadowRect(const gfx::Rect& rect, uint32_t grey) {
     const gfx::Rect smoothed = Grown(rect, kShadowBlurReach, side);
     const gfx::Rect drawn = Grown(smoothed, kShadowBlurReach, side);
     const gfx::Rect half = Halved(drawn);
-    // What can reach the drawn texels: the light camera's view cut down to them, with the margin of
-    // the casters' boxes. The draws themselves go through the light camera, under the scissor.
-    const gfx::Rect reach = Grown(drawn, kShadowCoverMargin, side);
-    const float texel = 2.0f * kLightHalfWidth / static_cast<float>(side);
-    const CCamera culling = lightCamera.CullingCamera(
-        MatrixOrthoOffCenterLH(-kLightHalfWidth + texel * static_cast<float>(reach.left),
-                               -kLightHalfWidth + texel * static_cast<float>(reach.right),
-                               kLightHalfWidth - texel * static_cast<float>(reach.bottom),
-                               kLightHalfWidth - texel * static_cast<float>(reach.top), kNearDistance, kFarDistance));
+    // Only what can reach the drawn texels; the draws themselves go through the light camera, under
+    // the scissor.
+    const CCamera culling = LightCameraWithin(drawn);
+    const Matrix within = culling.ViewProj();
 
     // Setting the target sets the viewport to the whole of it: the light camera's.
     device.SetRenderTarget(0, work->SurfaceLevel(0));
@@ -293,7 +318,7 @@ void CGameSession::RedrawShadowRect(const gfx::Rect& rect, uint32_t grey) {
     device.StretchRect(work->SurfaceLevel(0), &drawn, g_Render.ShadowTarget(kShadowLayer1)->SurfaceLevel(0), &half,
                        gfx::TEXF_LINEAR);
     g_Landscape.DrawStaticObjects(&culling);
-    g_AliveObjectManager.Draw(true);
+    g_AliveObjectManager.Draw(true, &within);
     device.SetRenderState(gfx::RS_SCISSORTESTENABLE, 0);
     device.StretchRect(work->SurfaceLevel(0), &drawn, g_Render.ShadowTarget(kShadowLayer2)->SurfaceLevel(0), &half,
                        gfx::TEXF_LINEAR);

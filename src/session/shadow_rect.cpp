@@ -46,3 +46,21 @@ gfx::Rect CoveredTexels(const ClipBounds& bounds, int side) {
 gfx::Rect Halved(const gfx::Rect& rect) {
     return {rect.left / 2, rect.top / 2, rect.right / 2, rect.bottom / 2};
 }
+
+std::vector<gfx::Rect> Merged(std::vector<gfx::Rect> rects, int gap) {
+    std::erase_if(rects, IsEmpty);
+    const auto near = [gap](const gfx::Rect& a, const gfx::Rect& b) {
+        return a.left < b.right + gap && b.left < a.right + gap && a.top < b.bottom + gap && b.top < a.bottom + gap;
+    };
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (size_t i = 0; i < rects.size() && !merged; ++i)
+            for (size_t j = i + 1; j < rects.size() && !merged; ++j)
+                if (near(rects[i], rects[j])) {
+                    rects[i] = Union(rects[i], rects[j]);
+                    rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
+                    merged = true;
+                }
+    }
+    return rects;
+}

@@ -7,11 +7,16 @@
 #include "platform/gfx/gfx_types.h"
 #include "render/clip_bounds.h"
 
+#include <vector>
+
 // Texels the creatures' draws may differ by from the box of their vertices: the target's
 // pixel-centre shift and the rounding of the rasteriser.
 constexpr int kShadowCoverMargin = 2;
 // How far the smoothing of layer 0 reads round a texel (one-texel taps, filtered).
 constexpr int kShadowBlurReach = 2;
+// Rectangles redrawn nearer each other than this are drawn as one: the redraw of each reaches two
+// blur reaches round it.
+constexpr int kShadowRectGap = 4 * kShadowBlurReach;
 
 bool IsEmpty(const gfx::Rect& rect);
 // The smallest rectangle holding both (an empty one adds nothing).
@@ -24,3 +29,6 @@ gfx::Rect Grown(const gfx::Rect& rect, int texels, int side);
 gfx::Rect CoveredTexels(const ClipBounds& bounds, int side);
 // The rectangle of a half-size copy of an even-edged rectangle.
 gfx::Rect Halved(const gfx::Rect& rect);
+// The rectangles without the empty ones, those less than `gap` texels apart united, until every two
+// left are at least that far apart.
+std::vector<gfx::Rect> Merged(std::vector<gfx::Rect> rects, int gap);
