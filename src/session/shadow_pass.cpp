@@ -29,6 +29,19 @@ void CopyShadowLayer(gfx::Device& device, gfx::Texture* source, gfx::Texture* ta
     device.StretchRect(source->SurfaceLevel(0), nullptr, target->SurfaceLevel(0), nullptr, gfx::TEXF_LINEAR);
 }
 
+// What layer 1 holds, over the work target cleared to white as far as the scissor lets the clear:
+// the terrain and the trunks `culling` can see. White is no shadow, the terrain's colour there, so
+// the terrain need only give its depth, which the software renderer draws without a program per
+// texel.
+void DrawShadowGround(gfx::Device& device, const CCamera& culling, uint32_t grey) {
+    device.Clear(gfx::CLEAR_TARGET | gfx::CLEAR_ZBUFFER, 0xFFFFFFFFu, 1.0f, 0);
+    device.SetRenderState(gfx::RS_COLORWRITEENABLE, 0);
+    g_Landscape.DrawTerrainShadow(culling);
+    device.SetRenderState(gfx::RS_COLORWRITEENABLE, gfx::COLORWRITE_ALL);
+    device.SetRenderState(gfx::RS_TEXTUREFACTOR, grey);
+    g_Landscape.DrawTreeTrunks(&culling);
+}
+
 // Opaque grey of the objects' shadows: the stronger the shadow, the darker.
 uint32_t ShadowGrey(float shadowStrength) {
     const auto grey = static_cast<uint32_t>(255.0f * (1.0f - 0.5f * shadowStrength));
@@ -167,16 +180,7 @@ void CGameSession::DrawAllShadowCasters(uint32_t grey, bool keepStaticCopy, cons
         // Setting the target sets the viewport to the whole of it: the light camera's.
         device.SetRenderTarget(0, work->SurfaceLevel(0));
     }
-    // White is no shadow: the terrain's colour there. So the terrain need only give its depth, which
-    // the software renderer draws without running a program per texel.
-    device.Clear(gfx::CLEAR_TARGET | gfx::CLEAR_ZBUFFER, 0xFFFFFFFFu, 1.0f, 0);
-
-    device.SetRenderState(gfx::RS_COLORWRITEENABLE, 0);
-    g_Landscape.DrawTerrainShadow(lightCamera);
-    device.SetRenderState(gfx::RS_COLORWRITEENABLE, gfx::COLORWRITE_ALL);
-
-    device.SetRenderState(gfx::RS_TEXTUREFACTOR, grey);
-    g_Landscape.DrawTreeTrunks(&lightCamera);
+    DrawShadowGround(device, lightCamera, grey);
     // Beyond the casters' rectangle the work target stays white, and so does every layer there: the
     // copies and the smoothing need only the rectangle, over layers cleared to white.
     const auto copy = [&](gfx::Texture* from, const gfx::Rect& fromRect, gfx::Texture* to) {
@@ -309,12 +313,7 @@ void CGameSession::RedrawShadowRect(const gfx::Rect& rect, uint32_t grey) {
     device.SetRenderTarget(0, work->SurfaceLevel(0));
     device.SetScissorRect(drawn);
     device.SetRenderState(gfx::RS_SCISSORTESTENABLE, 1);
-    device.Clear(gfx::CLEAR_TARGET | gfx::CLEAR_ZBUFFER, 0xFFFFFFFFu, 1.0f, 0);
-    device.SetRenderState(gfx::RS_COLORWRITEENABLE, 0);
-    g_Landscape.DrawTerrainShadow(culling);
-    device.SetRenderState(gfx::RS_COLORWRITEENABLE, gfx::COLORWRITE_ALL);
-    device.SetRenderState(gfx::RS_TEXTUREFACTOR, grey);
-    g_Landscape.DrawTreeTrunks(&culling);
+    DrawShadowGround(device, culling, grey);
     device.StretchRect(work->SurfaceLevel(0), &drawn, g_Render.ShadowTarget(kShadowLayer1)->SurfaceLevel(0), &half,
                        gfx::TEXF_LINEAR);
     g_Landscape.DrawStaticObjects(&culling);
