@@ -6,9 +6,12 @@
 // reads its thread count once, at start): 800 x 600 with Shadows 0, 1 and 2, two llvmpipe threads
 // on two cores, the same with 16 threads, 1280 x 960 and 1280 x 1024. Cameras: "river", a fixed
 // view of terrain and water (the river south of the start); "hero", the new-game view of the hero
-// in the meadows; "moving", the river view travelling 5 m/s, so every frame has a new shadow focus.
+// in the meadows; "moving", the river view travelling 5 m/s, so every frame has a new shadow focus;
+// "edge", the landscape's fading south-west corner; "village", a still view over the village, whose
+// people stand far apart in the light's square and move every frame.
 // One row by hand:
-//   frame_bench --size 800x600 --shadows 2 --threads 2 --cores 2 [--camera river|hero|moving|edge]
+//   frame_bench --size 800x600 --shadows 2 --threads 2 --cores 2
+//               [--camera river|hero|moving|edge|village]
 //               [--frames N] [--repeats N]
 // Each figure is the median of --repeats batches of --frames frames, as wall time and as processor
 // time of the whole process (steadier on a busy machine); --screenshot FILE saves the row's last
@@ -50,8 +53,8 @@ constexpr uint32_t kStepMs = 50;     // the timer's largest step: the fade-in is
 constexpr int kWarmUpFrames = 64;    // past the 3 s fade-in, every program built
 constexpr float kMovingStep = 0.25f; // metres per frame the moving camera travels (5 m/s)
 
-enum Pass { PASS_SHADOW, PASS_TERRAIN, PASS_WATER, PASS_OVERLAY, PASS_PRESENT, PASS_OTHER, PASS_COUNT };
-constexpr const char* kPassNames[PASS_COUNT] = {"shadow", "terrain", "water", "overlay", "present", "other"};
+enum Pass { PASS_SHADOW, PASS_TERRAIN, PASS_WATER, PASS_OBJECTS, PASS_OVERLAY, PASS_PRESENT, PASS_OTHER, PASS_COUNT };
+constexpr const char* kPassNames[PASS_COUNT] = {"shadow", "terrain", "water", "objects", "overlay", "present", "other"};
 
 Pass PassOf(FrameStep step) {
     switch (step) {
@@ -62,6 +65,11 @@ Pass PassOf(FrameStep step) {
         return PASS_TERRAIN;
     case STEP_DRAW_WATER:
         return PASS_WATER;
+    case STEP_DRAW_STATIC_OBJECTS_FIRST:
+    case STEP_DRAW_TRUNKS:
+    case STEP_DRAW_CREATURES:
+    case STEP_DRAW_STATIC_OBJECTS_SECOND:
+        return PASS_OBJECTS;
     case STEP_DRAW_GAME_SCREEN:
     case STEP_DRAW_MENU:
     case STEP_DRAW_SCREEN_EFFECTS:
@@ -76,13 +84,15 @@ Pass PassOf(FrameStep step) {
     }
 }
 
-enum BenchCamera { CAMERA_RIVER, CAMERA_HERO, CAMERA_MOVING, CAMERA_EDGE, CAMERA_COUNT };
-constexpr const char* kCameraNames[CAMERA_COUNT] = {"river", "hero", "moving", "edge"};
+enum BenchCamera { CAMERA_RIVER, CAMERA_HERO, CAMERA_MOVING, CAMERA_EDGE, CAMERA_VILLAGE, CAMERA_COUNT };
+constexpr const char* kCameraNames[CAMERA_COUNT] = {"river", "hero", "moving", "edge", "village"};
 
 // The free cameras: the river view (terrain and water only, as the game showed before it had a
-// hero) and a view over the landscape's south-west corner, where the terrain fades out.
+// hero), a view over the landscape's south-west corner, where the terrain fades out, and one over
+// the village centre.
 const Vector3 kRiverEye{0, 50, 40}, kRiverTarget{0, 0, 0};
 const Vector3 kEdgeEye{-130, 45, -125}, kEdgeTarget{-158, 0, -158};
+const Vector3 kVillageEye{-95, 40, -63}, kVillageTarget{-95, 0, -95};
 
 struct RowOptions {
     uint32_t width = 800, height = 600;
@@ -171,6 +181,8 @@ void GameFrame(const RowOptions& options) {
         const Vector3 shift{0.0f, 0.0f, -g_cameraShift};
         if (options.camera == CAMERA_EDGE)
             camera.SetView(kEdgeEye, kEdgeTarget);
+        else if (options.camera == CAMERA_VILLAGE)
+            camera.SetView(kVillageEye, kVillageTarget);
         else
             camera.SetView(kRiverEye + shift, kRiverTarget + shift);
         camera.UpdateView();
@@ -312,7 +324,7 @@ constexpr TableRow kTable[] = {
     {"800x600", 0, 2, 2, CAMERA_RIVER},  {"800x600", 1, 2, 2, CAMERA_RIVER},   {"800x600", 2, 2, 2, CAMERA_RIVER},
     {"800x600", 2, 16, 0, CAMERA_RIVER}, {"1280x960", 2, 2, 2, CAMERA_RIVER},  {"1280x1024", 0, 2, 2, CAMERA_RIVER},
     {"800x600", 1, 2, 2, CAMERA_HERO},   {"800x600", 2, 2, 2, CAMERA_HERO},    {"800x600", 1, 2, 2, CAMERA_MOVING},
-    {"800x600", 2, 2, 2, CAMERA_MOVING}, {"1280x960", 1, 2, 2, CAMERA_MOVING},
+    {"800x600", 2, 2, 2, CAMERA_MOVING}, {"1280x960", 1, 2, 2, CAMERA_MOVING}, {"800x600", 2, 2, 2, CAMERA_VILLAGE},
 };
 
 bool ParseRowLine(const char* line, RowResult& result) {
@@ -384,11 +396,10 @@ bool ParseSize(const char* text, RowOptions& options) {
 }
 
 int Usage() {
-    std::fprintf(
-        stderr,
-        "usage: frame_bench [--frames N] [--repeats N]\n"
-        "       frame_bench --size WxH [--shadows N] [--threads N] [--cores N] [--camera river|hero|moving|edge]"
-        " [--frames N] [--repeats N]\n");
+    std::fprintf(stderr, "usage: frame_bench [--frames N] [--repeats N]\n"
+                         "       frame_bench --size WxH [--shadows N] [--threads N] [--cores N] [--camera "
+                         "river|hero|moving|edge|village]"
+                         " [--frames N] [--repeats N]\n");
     return 2;
 }
 
