@@ -61,6 +61,10 @@ void CLandPart::Init(const CLandscape& landscape, uint32_t partColumn, uint32_t 
     const auto height = [&](uint32_t a, uint32_t b) {
         return landscape.AltitudeAt(std::min(last, row * size + a), std::min(last, column * size + b));
     };
+    // The water's alpha at grid vertex (a, b) of the part, as its vertex holds it.
+    const auto waterAlpha = [&](uint32_t a, uint32_t b) {
+        return landscape.WaterAlpha(row * size + a, column * size + b);
+    };
     terrainIndices.reserve(size_t{size} * size * 6);
     const uint32_t side = kBlockCells;
     struct HiddenCell {
@@ -89,7 +93,13 @@ void CLandPart::Init(const CLandscape& landscape, uint32_t partColumn, uint32_t 
                                               (a + 1) * width + base + b, (a + 1) * width + base + b + 1};
                     const float cellLowest =
                         std::min({height(a, b), height(a, b + 1), height(a + 1, b), height(a + 1, b + 1)});
-                    if (cellLowest <= waterLevel) waterIndices.insert(waterIndices.end(), cell, cell + 6);
+                    // Water triangles clear at all three corners are clear all over: blended, they
+                    // would leave every pixel as it was (the water writes no depth), so they are left
+                    // out, and with them the cells above the water.
+                    const bool shows[4] = {waterAlpha(a, b) != 0, waterAlpha(a + 1, b) != 0, waterAlpha(a, b + 1) != 0,
+                                           waterAlpha(a + 1, b + 1) != 0};
+                    if (shows[0] || shows[1] || shows[2]) waterIndices.insert(waterIndices.end(), cell, cell + 3);
+                    if (shows[2] || shows[1] || shows[3]) waterIndices.insert(waterIndices.end(), cell + 3, cell + 6);
                     const uint8_t clearance = landscape.CoverClearanceAt(row * size + a, column * size + b);
                     if (clearance == 0)
                         terrainIndices.insert(terrainIndices.end(), cell, cell + 6);

@@ -1,6 +1,6 @@
 // CLandPart: one loaded square of the landscape, streamed in around the camera by CLandscape. It
 // owns the index lists of its cells into the landscape's two shared vertex buffers (terrain, and
-// water where a cell reaches down to the water level) ordered by block, its bounding box and its
+// the water's triangles where the water shows at a corner) ordered by block, its bounding box and its
 // blocks' boxes, its per-frame distances and visibility, and the trees and static objects of its
 // "StaticObjects.obj", which live exactly as long as the part is loaded. It lives from the streaming
 // step that finds it in range to the one that finds it out of range, or to the landscape's Release.
@@ -110,7 +110,7 @@ public:
     int32_t visible = 0;
     bool beyondViewReach = false; // too far from the camera's target to be drawn, in or out of view
     std::vector<uint32_t> terrainIndices;
-    std::vector<uint32_t> waterIndices; // empty when no cell of the part reaches the water
+    std::vector<uint32_t> waterIndices; // empty when the water shows nowhere on the part
     std::vector<TerrainBlock> blocks;   // row by row, their cells in the lists in this order
     std::unique_ptr<gfx::IndexBuffer> terrainIndexBuffer;
     std::unique_ptr<gfx::IndexBuffer> waterIndexBuffer;

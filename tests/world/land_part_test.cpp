@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <set>
@@ -171,8 +172,11 @@ TEST(LandPart, IndexListsBoxAndWater) {
     const uint32_t firstCell[6] = {2112, 2177, 2113, 2113, 2177, 2178};
     for (int k = 0; k < 6; ++k)
         EXPECT_EQ(part.terrainIndices[k], firstCell[k]);
-    // The four cells around the low vertex (40, 40) have water, both triangles each.
-    EXPECT_EQ(part.waterIndices.size(), 4u * 6u);
+    // The water shows only in the six triangles around the low vertex (40, 40): of the four cells
+    // around it, the two on its diagonal hold it in one triangle each.
+    ASSERT_EQ(part.waterIndices.size(), 6u * 3u);
+    for (size_t k = 0; k < part.waterIndices.size(); k += 3)
+        EXPECT_TRUE(std::count(&part.waterIndices[k], &part.waterIndices[k] + 3, 40u * 65u + 40u) == 1) << k;
     EXPECT_EQ(part.boxMinimum, (Vector3{0, 0, -32}));
     EXPECT_EQ(part.boxMaximum, (Vector3{32, 8, 0}));
     EXPECT_EQ(part.centre, (Vector3{16, 4, -16}));
@@ -245,6 +249,33 @@ TEST_F(HillyArea, BlocksFollowEachOtherInBothListsAndEachBoxHoldsItsCellsAndWate
     EXPECT_EQ(parts[0]->blocks[8].indexCount, 4u * 4u * 6u);
     EXPECT_GT(parts[4]->blocks[4].corners[0].y, 0.0f);
     EXPECT_LT(parts[4]->blocks[4].corners[7].y, 16.0f);
+}
+
+TEST_F(HillyArea, TheWaterListsEveryTriangleWhereTheWaterShowsAndNoOther) {
+    // A triangle clear at all three corners is clear all over; any other shows the water somewhere.
+    const uint32_t width = 61;
+    const auto shows = [&](uint32_t index) { return landscape->WaterAlpha(index / width, index % width) != 0; };
+    uint32_t clearLeftOut = 0;
+    for (const auto& part : parts) {
+        std::set<std::array<uint32_t, 3>> listed, expected;
+        for (size_t k = 0; k < part->waterIndices.size(); k += 3)
+            listed.insert({part->waterIndices[k], part->waterIndices[k + 1], part->waterIndices[k + 2]});
+        EXPECT_EQ(listed.size() * 3, part->waterIndices.size()); // none twice
+        for (size_t k = 0; k < part->terrainIndices.size(); k += 6) {
+            const uint32_t i = part->terrainIndices[k]; // the cell's north-west vertex
+            const float cellLowest = std::min({vertices[i].position.y, vertices[i + 1].position.y,
+                                               vertices[i + width].position.y, vertices[i + width + 1].position.y});
+            for (const std::array<uint32_t, 3>& triangle : {std::array<uint32_t, 3>{i, i + width, i + 1},
+                                                            std::array<uint32_t, 3>{i + 1, i + width, i + width + 1}}) {
+                const bool any = shows(triangle[0]) || shows(triangle[1]) || shows(triangle[2]);
+                if (any) expected.insert(triangle);
+                // Clear triangles of cells that reach down into the water: the banks.
+                clearLeftOut += !any && cellLowest < landscape->WaterLevel();
+            }
+        }
+        EXPECT_EQ(listed, expected) << "part " << part->column << "," << part->row;
+    }
+    EXPECT_GT(clearLeftOut, 0u); // the area has banks whose clear triangles are left out
 }
 
 // Whether `point` is inside the camera's view: the view test of a box shrunk to the point.
