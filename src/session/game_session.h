@@ -191,10 +191,10 @@ private:
     // can touch those texels, for culling.
     CCamera LightCameraWithin(const gfx::Rect& rect) const;
 
-    // The clear and the terrain of the main pass: the kept terrain image put back where nothing it
-    // reads changed, the rest drawn.
+    // The clear of the main pass: the kept image of the terrain, static objects and trunks put back
+    // where nothing they read changed (the draws that follow fill in the rest, and the trunks' step
+    // keeps what they drew).
     void BeginTerrainPass(gfx::Device& device);
-    void DrawTerrainPass(gfx::Device* device);
 
     // What the shadow layers were last drawn from.
     struct ShadowLayersKey {

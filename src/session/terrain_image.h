@@ -1,8 +1,9 @@
-// The main pass's terrain kept from one frame to the next. The terrain is the first thing drawn
-// after the clear, and on the software renderer it costs most of a still frame; while nothing it
-// reads changes, the next frame puts back the colour and depth it left instead of clearing and
-// drawing it again. When only the shadow layer it samples changed, within a known rectangle, only
-// the screen rectangle that may see those texels is cleared and drawn again.
+// The main pass's terrain, static objects and trunks kept from one frame to the next. They are the
+// first things drawn after the clear, and on the software renderer they cost most of a still frame;
+// while nothing they read changes, the next frame puts back the colour and depth they left instead
+// of clearing and drawing them again. When only the shadow layer the terrain samples changed,
+// within a known rectangle, only the screen rectangle that may see those texels is cleared and
+// drawn again.
 #pragma once
 
 #include "math/matrix.h"
@@ -54,8 +55,9 @@ public:
     // leaves the states the later draws find (Partial; Kept when `redraw` is empty). Otherwise (no
     // `redraw`: unknown change) clears target and depth whole (Full).
     Use Begin(gfx::Device& device, const TerrainImageKey& key, const gfx::Rect* redraw);
-    // After the terrain draw: the scissor state back as it was, and the image kept of what was drawn (a full
-    // draw only when its key is the previous frame's too, so a moving camera pays no copy).
+    // After the trunks, the last draw the image holds: the scissor state back as it was, and the
+    // image kept of what was drawn (a full draw only when its key is the previous frame's too, so a
+    // moving camera pays no copy).
     void End(gfx::Device& device);
     // Off: every frame clears and draws in full and keeps nothing (for comparing pictures).
     void SetEnabled(bool enabled);

@@ -1,7 +1,8 @@
-// The clear and the terrain of the session's main pass. The terrain is the first thing drawn and
-// most of a still frame on the software renderer; while what it reads stays the same, the frame
-// puts back the colour and depth it left the frame before, and when only the creatures' shadows in
-// layer 0 changed, it draws again only the screen rectangle that samples the texels they changed.
+// The clear of the session's main pass. The terrain, the static objects and the trunks are the first
+// things drawn and most of a still frame on the software renderer; while what they read stays the
+// same, the frame puts back the colour and depth they left the frame before, and when only the
+// creatures' shadows in layer 0 changed, it draws again only the screen rectangle that samples the
+// texels they changed (the objects and trunks sample no shadow layer, but stand in that rectangle).
 #include "app/globals.h"
 #include "platform/gfx/device.h"
 #include "render/d3d_render.h"
@@ -36,11 +37,4 @@ void CGameSession::BeginTerrainPass(gfx::Device& device) {
                                                                        device.GetViewport(), lowest, highest, redraw));
     }
     terrainUse = terrainImage.Begin(device, key, known ? &redraw : nullptr);
-}
-
-void CGameSession::DrawTerrainPass(gfx::Device* device) {
-    // Drawn even where the image was put back (under an empty scissor rectangle): the draws set the
-    // states the rest of the scene is drawn with.
-    g_Landscape.DrawTerrain();
-    if (device != nullptr) terrainImage.End(*device);
 }

@@ -59,6 +59,8 @@ void ForEachBlockRun(const std::vector<TerrainBlock>& blocks, Keep keep, Range r
     if (count != 0) draw(first, count);
 }
 
+class FnvHash;
+
 class CLandPart {
 public:
     CLandPart();
@@ -93,6 +95,8 @@ public:
                                       ClipBounds& bounds) const;
     // What the shadow layers hold of the part's trunks and static objects: their casts of now.
     void MarkShadowCasters();
+    // Which of the part's trees and static objects the main pass draws, by identity.
+    void MixDrawnObjects(FnvHash& hash) const;
 
     static constexpr uint32_t kMaxTrees = 100;
     static constexpr uint32_t kMaxStaticObjects = 256;

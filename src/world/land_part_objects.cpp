@@ -3,6 +3,7 @@
 #include "app/globals.h"
 #include "formats/object_list.h"
 #include "formats/text.h"
+#include "math/fnv_hash.h"
 #include "math/game_random.h"
 #include "render/camera.h"
 #include "resources/pack_line_reader.h"
@@ -109,6 +110,12 @@ void CLandPart::AddChangedShadowCasterBounds(const CCamera& shadowView, const Ma
     ForEachShadowCaster(*this, [&](const CStaticObject& object) {
         if (object.ShadowCastChanged() && object.HasMesh() && shadowView.SphereVisible(object.centre, object.radius))
             object.AddShadowBounds(viewProjection, bounds);
+    });
+}
+
+void CLandPart::MixDrawnObjects(FnvHash& hash) const {
+    ForEachShadowCaster(*this, [&hash](const CStaticObject& object) {
+        if (object.DrawnIn(nullptr)) hash.Mix(reinterpret_cast<uintptr_t>(&object));
     });
 }
 

@@ -203,10 +203,11 @@ public:
     // and which cast terrain shadow, and the view distance. For unchanged cameras and an unchanged
     // value the terrain, trunks and static objects in the shadow map are the same.
     uint64_t ShadowCastersSignature() const;
-    // Names what the main pass's DrawTerrain draws from: the area, its textures, the loaded parts,
-    // which are visible, and which of their blocks are in view and how much of each is hidden under
-    // opaque water. For unchanged cameras, device states and shadow layer, an unchanged value
-    // draws the same terrain.
+    // Names what the main pass's DrawTerrain, DrawStaticObjects and DrawTreeTrunks draw from: the
+    // area, its textures, the loaded parts, which are visible, which of their blocks are in view and
+    // how much of each is hidden under opaque water, and which trees and static objects are drawn.
+    // For unchanged cameras, device states and shadow layer, an unchanged value draws the same
+    // terrain, objects and trunks.
     uint64_t TerrainSignature() const;
     // The lowest and highest point of the blocks DrawTerrain draws (their boxes); false when it
     // draws none.

@@ -376,6 +376,7 @@ uint64_t CLandscape::TerrainSignature() const {
         hash.Mix(static_cast<uint64_t>(part.visible) << 1 | (part.terrainIndexBuffer ? 1u : 0u));
         for (const TerrainBlock& block : part.blocks)
             hash.Mix(uint64_t{block.hiddenIndexCount} << 1 | (block.visible ? 1u : 0u));
+        if (part.visible != 0) part.MixDrawnObjects(hash);
     }
     return hash.Value();
 }

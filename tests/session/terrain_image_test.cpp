@@ -1,7 +1,7 @@
-// While nothing the terrain reads changes, the main pass puts back the terrain it kept from the
-// frame before, and when only the creatures' shadows changed it redraws the screen rectangle that
-// samples them: the frame must come out as one that clears and draws the terrain in full, byte for
-// byte. On the OpenGL device of a hidden window, in the first area of a new game.
+// While nothing the terrain, the static objects and the trunks read changes, the main pass puts back
+// what they drew the frame before, and when only the creatures' shadows changed it redraws the
+// screen rectangle that samples them: the frame must come out as one that clears and draws them in
+// full, byte for byte. On the OpenGL device of a hidden window, in the first area of a new game.
 #include "app/globals.h"
 #include "creatures/alive_object.h"
 #include "creatures/alive_object_manager.h"
@@ -12,6 +12,9 @@
 #include "session/game_session.h"
 #include "session/terrain_image.h"
 #include "support/gl_session.h"
+#include "world/land_part.h"
+#include "world/landscape.h"
+#include "world/static_object.h"
 
 #include <gtest/gtest.h>
 
@@ -110,6 +113,56 @@ TEST_P(TerrainImage, AFrameWithTheKeptTerrainIsTheFrameDrawnInFull) {
             EXPECT_GT(DifferingPixels(before, full), 0) << "the change shows";
         }
         EXPECT_EQ(DifferingPixels(kept, full), 0);
+    }
+}
+
+// The kept image holds the static objects and trunks too, which sample no shadow layer: over the
+// village, a partial redraw round the hero's shadow must draw the houses, the well and the cart it
+// cuts through again, and a kept frame must show them as a full one does.
+TEST_P(TerrainImage, AFrameOverTheVillageWithTheKeptImageIsTheFrameDrawnInFull) {
+    CCamera& camera = session.MainCamera();
+    camera.SetMode(CAMERA_MODE_FREE);
+    camera.SetView({-95, 40, -63}, {-95, 0, -95});
+    camera.UpdateView();
+    // The hero beside the static object nearest the view's centre, on the side the light comes
+    // from, so that his shadow falls on it and on the ground round it.
+    const CStaticObject* nearest = nullptr;
+    const Vector3 centre{-95, 0, -95};
+    for (uint32_t p = 0; const CLandPart* part = g_Landscape.InnerPart(p); ++p)
+        for (uint32_t i = 0; i < part->staticCount; ++i) {
+            const CStaticObject& object = *part->staticObjects[i];
+            if (object.HasMesh() && (nearest == nullptr || Distance(object.PlacementPosition(), centre) <
+                                                               Distance(nearest->PlacementPosition(), centre)))
+                nearest = &object;
+        }
+    ASSERT_NE(nearest, nullptr);
+    const Vector3 at = nearest->PlacementPosition() + Vector3{1.5f, 0, -1.5f};
+    g_Hero->PlaceAt(at, at + Vector3{0, 0, 1});
+    // Frames that move on, so that the landscape and the creatures find what this view shows.
+    for (int frame = 0; frame < 2; ++frame) {
+        platform::AdvanceManualClock(50);
+        session.Frame();
+    }
+    ASSERT_TRUE(nearest->DrawnIn(nullptr));
+    int partial = 0;
+    for (const auto& change : std::vector<std::function<void()>>{
+             [] {}, [] { g_Hero->currentFrame = (g_Hero->currentFrame + 3) % g_Hero->mesh->frameCount; },
+             [] { g_Hero->worldMatrix.m[3][0] += 0.3f; }}) {
+        // The first still frame after the camera moved draws in full, the next keeps the image, the
+        // third puts it back.
+        session.KeepTerrainImage(true);
+        for (int frame = 0; frame < 3; ++frame)
+            StillFrame();
+        ASSERT_EQ(session.LastTerrainUse(), Use::Kept);
+        change();
+        const std::vector<uint32_t> kept = StillFrame();
+        partial += session.LastTerrainUse() == Use::Partial ? 1 : 0;
+        session.KeepTerrainImage(false);
+        const std::vector<uint32_t> full = StillFrame();
+        EXPECT_EQ(DifferingPixels(kept, full), 0);
+    }
+    if (GetParam() != 0) {
+        EXPECT_GT(partial, 0) << "a redraw round the hero's shadow";
     }
 }
 
