@@ -624,6 +624,12 @@ uint32_t GlDevice::Stream(GLuint buffer, GLenum target, uint32_t& cursor, uint32
 
 void GlDevice::SubmitDraw(const DrawCall& call) {
     const State& st = CurrentState();
+    // The scissor test on round no pixel: nothing the draw makes can pass. Such draws, made only for
+    // the states they leave (those of a kept image), would still have their vertices shaded and set
+    // up by a software renderer; the states stay the device's, for the next draw to apply.
+    if (st.render[RS_SCISSORTESTENABLE] != 0 &&
+        (st.scissor.right <= st.scissor.left || st.scissor.bottom <= st.scissor.top))
+        return;
     BindTargets();
     ApplyRasterState();
     GLuint program = 0;
