@@ -63,21 +63,6 @@ CCamera CCamera::CullingCamera(const Matrix& projection) const {
     return culling;
 }
 
-CCamera CCamera::CullingCamera(const gfx::Rect& rect) const {
-    // The rectangle's clip-space x and y stretched back to -1 .. 1, after the projection.
-    const float x0 = (static_cast<float>(rect.left) - viewport_.x) / viewport_.width * 2.0f - 1.0f;
-    const float x1 = (static_cast<float>(rect.right) - viewport_.x) / viewport_.width * 2.0f - 1.0f;
-    const float y0 = 1.0f - (static_cast<float>(rect.bottom) - viewport_.y) / viewport_.height * 2.0f;
-    const float y1 = 1.0f - (static_cast<float>(rect.top) - viewport_.y) / viewport_.height * 2.0f;
-    if (!(x1 > x0 && y1 > y0)) return *this;
-    Matrix stretch = MatrixIdentity();
-    stretch.m[0][0] = 2.0f / (x1 - x0);
-    stretch.m[1][1] = 2.0f / (y1 - y0);
-    stretch.m[3][0] = -(x1 + x0) / (x1 - x0);
-    stretch.m[3][1] = -(y1 + y0) / (y1 - y0);
-    return CullingCamera(projection_ * stretch);
-}
-
 void CCamera::ApplyToDevice() const {
     gfx::Device* device = g_Render.GetDevice();
     if (device == nullptr) return;

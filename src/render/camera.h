@@ -12,7 +12,6 @@
 #include "math/plane.h"
 #include "math/vector.h"
 #include "math/viewport.h"
-#include "platform/gfx/gfx_types.h"
 #include "render/camera_surroundings.h"
 
 #include <cstdint>
@@ -58,8 +57,6 @@ public:
     // This view through another projection, its frustum planes rebuilt at once and the device left
     // alone: a camera for culling only (what a part of the light camera's target can show).
     CCamera CullingCamera(const Matrix& projection) const;
-    // The same for what the pixels `rect` of its viewport show (an empty one: the whole view).
-    CCamera CullingCamera(const gfx::Rect& rect) const;
     // The device viewport from a rectangle of the virtual 800 x 600 screen.
     void SetViewport(float x1, float y1, float x2, float y2);
     const Viewport& ViewportPixels() const { return viewport_; }

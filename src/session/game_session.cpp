@@ -279,7 +279,9 @@ void CGameSession::RunStep(FrameStep step) {
         DrawShadowLayers();
         break;
     case STEP_DRAW_TERRAIN:
-        DrawTerrainPass();
+        // Drawn even where the kept image was put back (under an empty scissor rectangle), as are
+        // the static objects and trunks: the draws set the states the rest of the scene is drawn with.
+        g_Landscape.DrawTerrain();
         break;
     case STEP_DRAW_STATIC_OBJECTS_FIRST:
         g_Landscape.DrawStaticObjects(nullptr);

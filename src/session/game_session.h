@@ -195,7 +195,6 @@ private:
     // where nothing they read changed (the draws that follow fill in the rest, and the trunks' step
     // keeps what they drew).
     void BeginTerrainPass(gfx::Device& device);
-    void DrawTerrainPass();
 
     // What the shadow layers were last drawn from.
     struct ShadowLayersKey {

@@ -59,8 +59,6 @@ public:
     // image kept of what was drawn (a full draw only when its key is the previous frame's too, so a
     // moving camera pays no copy).
     void End(gfx::Device& device);
-    // The pixels a Partial frame draws again.
-    const gfx::Rect& RedrawRect() const { return redraw_; }
     // Off: every frame clears and draws in full and keeps nothing (for comparing pictures).
     void SetEnabled(bool enabled);
     void Release();

@@ -38,15 +38,3 @@ void CGameSession::BeginTerrainPass(gfx::Device& device) {
     }
     terrainUse = terrainImage.Begin(device, key, known ? &redraw : nullptr);
 }
-
-void CGameSession::DrawTerrainPass() {
-    // Drawn even where the kept image was put back (under an empty scissor rectangle), as are the
-    // static objects and trunks: the draws set the states the rest of the scene is drawn with. A
-    // partial redraw draws only the blocks that can reach its rectangle.
-    if (terrainUse == CTerrainImage::Use::Partial) {
-        const CCamera within = mainCamera.CullingCamera(terrainImage.RedrawRect());
-        g_Landscape.DrawTerrain(&within);
-    } else {
-        g_Landscape.DrawTerrain();
-    }
-}

@@ -160,10 +160,9 @@ public:
     // Main-pass terrain: colour map, detail texture and, when given, the shadow layer projected by
     // `shadowTextureMatrix`. SetTerrainStates sets the states the terrain draws with, so that the
     // device then holds every state its draws read; DrawTerrain() draws with them, then turns the
-    // detail and shadow stages off. With `within`, only the blocks that camera can see are drawn (a
-    // redraw of part of the screen), with the same states.
+    // detail and shadow stages off.
     void SetTerrainStates(gfx::Texture* shadowLayer, const Matrix& shadowTextureMatrix) const;
-    void DrawTerrain(const CCamera* within = nullptr) const;
+    void DrawTerrain() const;
     void DrawTerrain(gfx::Texture* shadowLayer, const Matrix& shadowTextureMatrix) const {
         SetTerrainStates(shadowLayer, shadowTextureMatrix);
         DrawTerrain();
@@ -265,7 +264,7 @@ private:
     void UpdateWaterCover(const CCamera& camera);
     // The device the terrain is drawn on; null when there is none or nothing to draw.
     gfx::Device* TerrainDevice() const;
-    void DrawHiddenTerrain(gfx::Device& device, const CCamera* within) const;
+    void DrawHiddenTerrain(gfx::Device& device) const;
     void LoadTextures();
     bool ReadMap(const char* name, void* map, size_t capacity) const;
     void ClampHeights();

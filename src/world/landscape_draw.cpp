@@ -49,10 +49,6 @@ std::pair<uint32_t, uint32_t> WaterRange(const TerrainBlock& block) {
 bool InMainView(const TerrainBlock& block) {
     return block.visible;
 }
-// Whether the block may show in the part of the screen `within` sees (null: all of it).
-bool SeenWithin(const CCamera* within, const TerrainBlock& block) {
-    return within == nullptr || within->BoxVisible(block.corners) != 0;
-}
 
 // The runs of the part's blocks that `keep` keeps, from the part's list (`range` says which).
 template <typename Keep, typename Range>
@@ -113,18 +109,17 @@ void CLandscape::SetTerrainStates(gfx::Texture* shadowLayer, const Matrix& shado
     d.SetStreamSource(terrainVertexBuffer_.get(), 0, sizeof(TerrainVertex));
 }
 
-void CLandscape::DrawTerrain(const CCamera* within) const {
+void CLandscape::DrawTerrain() const {
     gfx::Device* device = TerrainDevice();
     if (device == nullptr) return;
     gfx::Device& d = *device;
-    const auto seen = [within](const TerrainBlock& block) { return InMainView(block) && SeenWithin(within, block); };
     for (uint32_t i = 0; i < innerPartCount_; ++i) {
         const CLandPart& part = *innerParts_[i];
         if (part.visible == 0 || !part.terrainIndexBuffer) continue;
         // Only the parts on the landscape's border hold the transparent outer ring; elsewhere the
         // colour is opaque, and blending would only make the renderer read the target back.
         g_Render.SetAlphaBlend(OnLandscapeBorder(part, parameters_.partsOnLine) ? 1 : 0);
-        DrawBlocks(d, part, part.terrainIndexBuffer.get(), seen, SeenTerrainRange, terrainVertexCount_);
+        DrawBlocks(d, part, part.terrainIndexBuffer.get(), InMainView, SeenTerrainRange, terrainVertexCount_);
     }
     g_Render.SetAlphaBlend(1);
 
@@ -136,10 +131,10 @@ void CLandscape::DrawTerrain(const CCamera* within) const {
     SetCoordinates(d, 2, 0, gfx::TTF_DISABLE, MatrixIdentity());
     d.SetSamplerState(2, gfx::SAMP_ADDRESSU, gfx::TADDRESS_WRAP);
     d.SetSamplerState(2, gfx::SAMP_ADDRESSV, gfx::TADDRESS_WRAP);
-    DrawHiddenTerrain(d, within);
+    DrawHiddenTerrain(d);
 }
 
-void CLandscape::DrawHiddenTerrain(gfx::Device& d, const CCamera* within) const {
+void CLandscape::DrawHiddenTerrain(gfx::Device& d) const {
     // The ground under opaque water: the water drawn over it replaces its colour, but what is drawn
     // after the water (which writes no depth) is still hidden behind it, so it keeps its depth. Only
     // the depth is written, which the software renderer does without a program per pixel; the
@@ -165,10 +160,7 @@ void CLandscape::DrawHiddenTerrain(gfx::Device& d, const CCamera* within) const 
     for (uint32_t i = 0; i < innerPartCount_; ++i) {
         const CLandPart& part = *innerParts_[i];
         if (part.visible == 0 || !part.terrainIndexBuffer) continue;
-        DrawBlocks(
-            d, part, part.terrainIndexBuffer.get(),
-            [&](const TerrainBlock& block) { return hidden(block) && SeenWithin(within, block); }, HiddenTerrainRange,
-            terrainVertexCount_);
+        DrawBlocks(d, part, part.terrainIndexBuffer.get(), hidden, HiddenTerrainRange, terrainVertexCount_);
     }
     for (size_t k = 0; k < std::size(kStageStates); ++k)
         d.SetTextureStageState(0, kStageStates[k], saved[k]);

@@ -138,34 +138,6 @@ TEST_F(CameraTest, WorldToScreenRejectsPointsBehindTheEyeOrOffTheBackBuffer) {
     EXPECT_EQ(camera.ViewportPixels(), (Viewport{128, 64, 512, 384, 0, 1}));
 }
 
-// A camera cut down to a rectangle of its pixels sees what projects into the rectangle and nothing
-// that projects more than a pixel outside it; an empty rectangle cuts nothing away.
-TEST_F(CameraTest, ACameraCutDownToPixelsSeesWhatFallsInThem) {
-    CCamera camera;
-    camera.Init({0, 50, 40}, {0, 0, 0}, 0.5235988f, 1.1f, 1.0f, 200.0f);
-    camera.UpdateView();
-    const gfx::Rect rect{300, 200, 460, 330};
-    const CCamera within = camera.CullingCamera(rect);
-    int inside = 0, outside = 0;
-    for (float x = -30; x <= 30; x += 0.5f)
-        for (float z = -30; z <= 30; z += 0.5f) {
-            const Vector3 p{x, 0, z};
-            float sx = 0, sy = 0, depth = 0;
-            if (camera.WorldToScreen(p, sx, sy, depth) == 0) continue;
-            if (sx > rect.left + 1 && sx < rect.right - 1 && sy > rect.top + 1 && sy < rect.bottom - 1) {
-                ++inside;
-                EXPECT_EQ(within.SphereVisible(p, 0.0f), 1) << sx << " " << sy;
-            } else if (sx < rect.left - 1 || sx > rect.right + 1 || sy < rect.top - 1 || sy > rect.bottom + 1) {
-                ++outside;
-                EXPECT_EQ(within.SphereVisible(p, 0.0f), 0) << sx << " " << sy;
-            }
-        }
-    EXPECT_GT(inside, 50);
-    EXPECT_GT(outside, 50);
-    EXPECT_EQ(camera.CullingCamera(gfx::Rect{}).SphereVisible({25, 0, -25}, 0.0f),
-              camera.SphereVisible({25, 0, -25}, 0.0f));
-}
-
 TEST_F(CameraTest, SaveAndRestoreViewAndTheSaveRecord) {
     CCamera camera;
     camera.Init({0, 50, 40}, {0, 0, 0}, 0.5235988f, 1.1f, 1.0f, 200.0f);
