@@ -42,6 +42,11 @@ void DrawShadowGround(gfx::Device& device, const CCamera& culling, uint32_t grey
     g_Landscape.DrawTreeTrunks(&culling);
 }
 
+// The side of one texel of a side x side shadow target, in metres of the light's square.
+float LightTexel(int side) {
+    return 2.0f * CGameSession::kLightHalfWidth / static_cast<float>(side);
+}
+
 // Opaque grey of the objects' shadows: the stronger the shadow, the darker.
 uint32_t ShadowGrey(float shadowStrength) {
     const auto grey = static_cast<uint32_t>(255.0f * (1.0f - 0.5f * shadowStrength));
@@ -76,7 +81,7 @@ void CGameSession::DrawShadowLayers() {
     // The light camera keeps to a grid of two texels fixed in the world: the shadows' texels stay
     // put while the focus moves (no crawling edges), and the layers can move with it by whole
     // texels, whole ones in the half-size layers too.
-    const float step = 4.0f * kLightHalfWidth / static_cast<float>(side);
+    const float step = 2.0f * LightTexel(side);
     const Vector3 lightFocus = SnappedLightFocus(shadowFocus, kTerrainLightDirection, step);
     lightCamera.SetView(lightFocus - Normalise(kTerrainLightDirection) * kLightCameraDistance, lightFocus);
     lightCamera.UpdateView();
@@ -237,7 +242,7 @@ void CGameSession::RedrawShadowCreatures(const std::vector<gfx::Rect>& rects, ui
 CCamera CGameSession::LightCameraWithin(const gfx::Rect& rect) const {
     const int side = g_Render.ShadowSide();
     const gfx::Rect reach = Grown(rect, kShadowCoverMargin, side);
-    const float texel = 2.0f * kLightHalfWidth / static_cast<float>(side);
+    const float texel = LightTexel(side);
     const auto x = [&](int32_t column) { return -kLightHalfWidth + texel * static_cast<float>(column); };
     const auto y = [&](int32_t row) { return kLightHalfWidth - texel * static_cast<float>(row); };
     return lightCamera.CullingCamera(MatrixOrthoOffCenterLH(x(reach.left), x(reach.right), y(reach.bottom),

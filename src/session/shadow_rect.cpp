@@ -16,10 +16,6 @@ int32_t EvenTexel(float texel, bool down, int side) {
 
 } // namespace
 
-bool IsEmpty(const gfx::Rect& rect) {
-    return rect.right <= rect.left || rect.bottom <= rect.top;
-}
-
 gfx::Rect Union(const gfx::Rect& a, const gfx::Rect& b) {
     if (IsEmpty(a)) return b;
     if (IsEmpty(b)) return a;
@@ -48,7 +44,7 @@ gfx::Rect Halved(const gfx::Rect& rect) {
 }
 
 std::vector<gfx::Rect> Merged(std::vector<gfx::Rect> rects, int gap) {
-    std::erase_if(rects, IsEmpty);
+    std::erase_if(rects, gfx::IsEmpty);
     const auto near = [gap](const gfx::Rect& a, const gfx::Rect& b) {
         return a.left < b.right + gap && b.left < a.right + gap && a.top < b.bottom + gap && b.top < a.bottom + gap;
     };

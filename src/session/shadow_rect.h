@@ -1,7 +1,6 @@
 // The texel rectangles of the shadow pass's partial redraw: what the creatures cover on the light
 // camera's side x side work target, and how far a redraw of them reaches into each layer. Rows
-// count from the top, right and bottom are exclusive (as gfx::Rect); a rectangle with right <= left
-// or bottom <= top is empty.
+// count from the top, right and bottom are exclusive (as gfx::Rect; gfx::IsEmpty tells an empty one).
 #pragma once
 
 #include "platform/gfx/gfx_types.h"
@@ -18,7 +17,6 @@ constexpr int kShadowBlurReach = 2;
 // blur reaches round it.
 constexpr int kShadowRectGap = 4 * kShadowBlurReach;
 
-bool IsEmpty(const gfx::Rect& rect);
 // The smallest rectangle holding both (an empty one adds nothing).
 gfx::Rect Union(const gfx::Rect& a, const gfx::Rect& b);
 // Wider by `texels` on every side, within the side x side target.

@@ -107,7 +107,7 @@ bool TerrainPixelsSampling(const gfx::Rect& changed, int side, const Matrix& lig
               limit(std::floor(minY) - kPixelMargin, viewport.y, viewport.height),
               limit(std::ceil(maxX) + kPixelMargin, viewport.x, viewport.width),
               limit(std::ceil(maxY) + kPixelMargin, viewport.y, viewport.height)};
-    if (pixels.right <= pixels.left || pixels.bottom <= pixels.top) pixels = {};
+    if (gfx::IsEmpty(pixels)) pixels = {};
     return true;
 }
 
@@ -122,7 +122,7 @@ CTerrainImage::Use CTerrainImage::Begin(gfx::Device& device, const TerrainImageK
         // Target and depth are the key's; the copies cannot fail for the surfaces they were made for.
         device.StretchRect(colour_->SurfaceLevel(0), nullptr, device.GetRenderTarget(0), nullptr, gfx::TEXF_POINT);
         device.CopyDepth(depth_.get(), device.GetDepthStencilSurface(), nullptr);
-        const bool partial = redraw->right > redraw->left && redraw->bottom > redraw->top;
+        const bool partial = !gfx::IsEmpty(*redraw);
         redraw_ = partial ? *redraw : gfx::Rect{};
         savedScissor_ = device.GetScissorRect();
         savedScissorTest_ = device.GetRenderState(gfx::RS_SCISSORTESTENABLE);

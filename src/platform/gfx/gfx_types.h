@@ -321,6 +321,10 @@ struct Rect {
     int32_t left = 0, top = 0, right = 0, bottom = 0; // right and bottom exclusive
     constexpr bool operator==(const Rect&) const = default;
 };
+// A rectangle with right <= left or bottom <= top holds no pixel.
+constexpr bool IsEmpty(const Rect& rect) {
+    return rect.right <= rect.left || rect.bottom <= rect.top;
+}
 
 // ---- Buffers, locks, clears, results -----------------------------------------------------------
 enum Usage : uint32_t {

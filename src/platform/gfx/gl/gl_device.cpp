@@ -627,9 +627,7 @@ void GlDevice::SubmitDraw(const DrawCall& call) {
     // The scissor test on round no pixel: nothing the draw makes can pass. Such draws, made only for
     // the states they leave (those of a kept image), would still have their vertices shaded and set
     // up by a software renderer; the states stay the device's, for the next draw to apply.
-    if (st.render[RS_SCISSORTESTENABLE] != 0 &&
-        (st.scissor.right <= st.scissor.left || st.scissor.bottom <= st.scissor.top))
-        return;
+    if (st.render[RS_SCISSORTESTENABLE] != 0 && IsEmpty(st.scissor)) return;
     BindTargets();
     ApplyRasterState();
     GLuint program = 0;
@@ -693,19 +691,12 @@ bool GlDevice::StretchRect(Surface* source, const Rect* sourceRect, Surface* tar
     GlTargetSurface* from = AsTarget(source);
     GlTargetSurface* to = AsTarget(target);
     if (from == nullptr || to == nullptr || from->IsDepth() || to->IsDepth()) return false;
-    const Rect whole1{0, 0, static_cast<int32_t>(from->Width()), static_cast<int32_t>(from->Height())};
-    const Rect whole2{0, 0, static_cast<int32_t>(to->Width()), static_cast<int32_t>(to->Height())};
-    const Rect& s = sourceRect != nullptr ? *sourceRect : whole1;
-    const Rect& d = targetRect != nullptr ? *targetRect : whole2;
+    // Both made first: making one binds it.
     const GLuint read = from->ReadFramebuffer();
     const GLuint draw = to->ReadFramebuffer();
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, read);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, draw);
-    ApplyScissor(false, {});
-    // Both sides hold their top row first, so the rectangles go across as they are.
-    glBlitFramebuffer(s.left, s.top, s.right, s.bottom, d.left, d.top, d.right, d.bottom, GL_COLOR_BUFFER_BIT,
-                      filter == TEXF_LINEAR ? GL_LINEAR : GL_NEAREST);
-    targetsDirty_ = true;
+    Blit(read, sourceRect != nullptr ? *sourceRect : WholeRect(*from), draw,
+         targetRect != nullptr ? *targetRect : WholeRect(*to), GL_COLOR_BUFFER_BIT,
+         filter == TEXF_LINEAR ? GL_LINEAR : GL_NEAREST);
     return true;
 }
 
@@ -715,21 +706,28 @@ bool GlDevice::CopyDepth(Surface* source, Surface* target, const Rect* rect) {
     if (from == nullptr || to == nullptr || from == to || !from->IsDepth() || from->GetFormat() != to->GetFormat() ||
         from->Width() != to->Width() || from->Height() != to->Height())
         return false;
-    const Rect whole{0, 0, static_cast<int32_t>(from->Width()), static_cast<int32_t>(from->Height())};
-    const Rect& r = rect != nullptr ? *rect : whole;
-    // Both made first: making one binds it.
+    const Rect& r = rect != nullptr ? *rect : WholeRect(*from);
     const GLuint read = from->DepthFramebuffer();
     const GLuint draw = to->DepthFramebuffer();
+    glDepthMask(GL_TRUE);
+    // Depth copies are exact only unscaled and unfiltered.
+    Blit(read, r, draw, r, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    if (applied_.valid) glDepthMask(applied_.render[RS_ZWRITEENABLE] != 0 ? GL_TRUE : GL_FALSE);
+    return true;
+}
+
+Rect GlDevice::WholeRect(const GlTargetSurface& surface) {
+    return {0, 0, static_cast<int32_t>(surface.Width()), static_cast<int32_t>(surface.Height())};
+}
+
+void GlDevice::Blit(GLuint read, const Rect& from, GLuint draw, const Rect& to, GLbitfield buffers, GLenum filter) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, read);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, draw);
     ApplyScissor(false, {});
-    glDepthMask(GL_TRUE);
-    // Depth copies are exact only unscaled and unfiltered.
-    glBlitFramebuffer(r.left, r.top, r.right, r.bottom, r.left, r.top, r.right, r.bottom, GL_DEPTH_BUFFER_BIT,
-                      GL_NEAREST);
-    if (applied_.valid) glDepthMask(applied_.render[RS_ZWRITEENABLE] != 0 ? GL_TRUE : GL_FALSE);
+    // Both sides hold their top row first, so the rectangles go across as they are.
+    glBlitFramebuffer(from.left, from.top, from.right, from.bottom, to.left, to.top, to.right, to.bottom, buffers,
+                      filter);
     targetsDirty_ = true;
-    return true;
 }
 
 bool GlDevice::ReadSurface(Surface* surface, std::vector<uint32_t>& argb) {

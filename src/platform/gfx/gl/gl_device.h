@@ -60,6 +60,10 @@ private:
     static void ApplyColourMask(uint32_t channels);
     // GL's scissor test as the next draw, clear or copy needs it (copies need it off).
     void ApplyScissor(bool enable, const Rect& rect);
+    // The `buffers` of rectangle `from` of framebuffer `read` into `to` of `draw`, with the scissor
+    // test off; the targets are bound again by the next draw.
+    void Blit(GLuint read, const Rect& from, GLuint draw, const Rect& to, GLbitfield buffers, GLenum filter);
+    static Rect WholeRect(const GlTargetSurface& surface);
     void ApplyTextures();
     void UpdateDeviceBlock();
     void UpdateConstantBlock();
