@@ -40,6 +40,15 @@ bool WriteInteger(const char* section, const char* key, int32_t value) {
     return platform::WriteProfileString(section, key, text, g_configPath);
 }
 
+// A Video value the machine may choose while the file holds none: whether the file held it.
+bool ReadChoice(const char* key, int32_t fallback, int32_t& value) {
+    char text[kValueCapacity];
+    platform::ReadProfileString("Video", key, "", text, sizeof text, g_configPath);
+    const bool inFile = text[0] != '\0';
+    value = inFile ? std::atoi(text) : fallback;
+    return inFile;
+}
+
 int32_t Clamp(int32_t value, int32_t low, int32_t high) {
     return value < low ? low : value > high ? high : value;
 }
@@ -54,13 +63,11 @@ void ReadConfiguration(const char* fileName) {
                      g_configPath);
     GameConfig& c = g_Config;
     platform::ReadProfileString("Game", "Version", "1.0.1", c.version, sizeof c.version, g_configPath);
-    c.videoMode = ReadInteger("Video", "Mode", "100");
+    // Mode and Shadows are read with no default first: whether the key is there decides whether the
+    // machine may choose.
+    c.videoModeInFile = ReadChoice("Mode", kDesktopVideoMode, c.videoMode);
     c.details = ReadInteger("Video", "Details", "2");
-    // Read with no default first: whether the key is there decides whether the machine may choose.
-    char shadows[kValueCapacity];
-    platform::ReadProfileString("Video", "Shadows", "", shadows, sizeof shadows, g_configPath);
-    c.shadowsInFile = shadows[0] != '\0';
-    c.shadows = c.shadowsInFile ? std::atoi(shadows) : 2;
+    c.shadowsInFile = ReadChoice("Shadows", 2, c.shadows);
     c.windowed = ReadInteger("Video", "Windowed", "0");
     c.audio = ReadInteger("Audio", "Audio", "1");
     c.masterVolume = ReadInteger("Audio", "Master volume", "100");

@@ -14,6 +14,7 @@ constexpr int32_t kDesktopVideoMode = 100;
 struct GameConfig {
     char version[10] = {'1', '.', '0', '.', '0', ' ', ' ', ' ', ' ', '\0'};
     int32_t videoMode = kDesktopVideoMode; // Video/Mode: index into the render device's video modes
+    bool videoModeInFile = false;          // Video/Mode was in the file: a choice the game keeps
     int32_t details = 2;                   // Video/Details: 0..kDetailsMaximum
     int32_t shadows = 2;                   // Video/Shadows: 0 no shadow pass, else map side Shadows x 1024
     bool shadowsInFile = false;            // Video/Shadows was in the file: a choice the game keeps

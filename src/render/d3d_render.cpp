@@ -11,6 +11,7 @@
 #include "platform/image/image.h"
 #include "platform/window/window.h"
 #include "render/mesh_container.h"
+#include "render/software_video_mode.h"
 #include "resources/pack_manager.h"
 
 #include <cstdio>
@@ -113,9 +114,34 @@ int CD3DRender::CreateDevice(int windowed) {
         ShowRenderError("Could not create Direct3DDevice9!");
         return kFailed;
     }
+    if (!ChooseVideoModeForRenderer(*device)) {
+        FreeD3DRender();
+        ShowRenderError("Could not create Direct3DDevice9!");
+        return kFailed;
+    }
     // Before the shadow targets are made at their side.
     ChooseShadowsForRenderer(device->GetCaps().softwareRenderer);
     return CreateDeviceOn(std::move(device));
+}
+
+bool CD3DRender::ChooseVideoModeForRenderer(gfx::Device& device) {
+    if (g_Config.videoModeInFile || !device.GetCaps().softwareRenderer) return true;
+    const int index = SoftwareRendererVideoMode(videoModes_, videoModeCount_, g_Config.videoMode);
+    if (index == g_Config.videoMode) return true;
+    const VideoMode& mode = videoModes_[index];
+    gfx::DeviceParams params = device.Params();
+    params.backBufferWidth = mode.width;
+    params.backBufferHeight = mode.height;
+    if (device.Reset(params) != gfx::Result::Ok) return false;
+    platform::ResizeGameWindow(static_cast<int>(mode.width), static_cast<int>(mode.height));
+    g_Config.videoMode = index;
+    g_Config.videoModeInFile = true;
+    WriteConfiguration();
+    char text[160];
+    std::snprintf(text, sizeof text, "The graphics driver draws in software: Mode=%d (%ux%u) written to Game.ini",
+                  index, mode.width, mode.height);
+    DebugLog(text);
+    return true;
 }
 
 int CD3DRender::CreateDeviceOn(std::unique_ptr<gfx::Device> device) {

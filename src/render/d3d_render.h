@@ -86,6 +86,10 @@ public:
     int CreateDevice(int windowed);
     // The same steps on a device the caller made (tests: the null device, or a hidden-window one).
     int CreateDeviceOn(std::unique_ptr<gfx::Device> device);
+    // The machine's default for Mode when the file held none: a software renderer draws at a size it
+    // can afford (SoftwareRendererVideoMode); the device and the window are resized, the mode written
+    // into the file and the log says so. Returns false when the device could not be resized.
+    bool ChooseVideoModeForRenderer(gfx::Device& device);
     // Releases everything that exists; always returns 0.
     int FreeD3DRender();
     // Clears the target and writes the initial render, stage and sampler states straight to the device

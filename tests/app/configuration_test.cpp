@@ -170,4 +170,24 @@ TEST_F(Configuration, ASoftwareRendererChoosesShadows1OnlyWhenTheFileHoldsNone) 
     }
 }
 
+// Mode too is the machine's to choose only while the file has none; 100 is a choice: the desktop's size.
+TEST_F(Configuration, ModeCountsAsTheFilesOnlyWhenItIsThere) {
+    const struct {
+        const char* file;
+        bool inFile;
+        int32_t mode;
+    } cases[] = {{"", false, kDesktopVideoMode},
+                 {"[Video]\nMode=100\n", true, 100},
+                 {"[Video]\nMode=3\n", true, 3},
+                 {"[Video]\nShadows=1\n", false, kDesktopVideoMode}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::remove("Game.ini");
+        if (c.file[0] != '\0') WriteTextFile("Game.ini", c.file);
+        ReadConfiguration("Game.ini");
+        EXPECT_EQ(g_Config.videoModeInFile, c.inFile);
+        EXPECT_EQ(g_Config.videoMode, c.mode);
+    }
+}
+
 } // namespace

@@ -24,27 +24,39 @@ TEST_F(HeadlessRun, HundredFramesExitCleanlyAndWriteTheResolvedSettings) {
     const std::string log = ReadTextFile("debug.txt");
     // Without a Shadows key the machine chooses: 1 where the driver draws in software (and says so).
     const bool software = log.find("draws in software: Shadows=1 written") != std::string::npos;
-    // The offscreen driver offers the common modes; the desktop stands at 1024 x 768, index 2.
+    // The offscreen driver offers the common modes; the desktop stands at 1024 x 768, index 2. A
+    // software renderer draws the mode below it, of the same shape.
+    if (software) {
+        EXPECT_NE(log.find("draws in software: Mode=1 (800x600) written"), std::string::npos) << log;
+    }
     for (const char* line :
-         {"Mode=2\r\n", "Details=2\r\n", software ? "Shadows=1\r\n" : "Shadows=2\r\n", "Master volume=100\r\n",
-          "Music volume=100\r\n", "Effects volume=100\r\n", "Lng ID=1\r\n", "Windowed=1\r\n", "My key=kept\r\n"})
+         {software ? "Mode=1\r\n" : "Mode=2\r\n", "Details=2\r\n", software ? "Shadows=1\r\n" : "Shadows=2\r\n",
+          "Master volume=100\r\n", "Music volume=100\r\n", "Effects volume=100\r\n", "Lng ID=1\r\n", "Windowed=1\r\n",
+          "My key=kept\r\n"})
         EXPECT_NE(ini.find(line), std::string::npos) << line << " in\n" << ini;
     EXPECT_EQ(log.find("old run"), std::string::npos);
     EXPECT_NE(log.find("Create window OK\n"), std::string::npos) << log;
 }
 
-TEST_F(HeadlessRun, APlayersShadowsSettingIsKeptOnAnyRenderer) {
+TEST_F(HeadlessRun, APlayersModeAndShadowsAreKeptOnAnyRenderer) {
     for (const char* shadows : {"0", "2"}) {
-        WriteTextFile("Game.ini", std::string("[Video]\nShadows=") + shadows + "\n[Misc]\nDebug out=1\n");
+        WriteTextFile("Game.ini", std::string("[Video]\nMode=100\nShadows=") + shadows + "\n[Misc]\nDebug out=1\n");
         ASSERT_EQ(RunGame({"--headless", "--frames", "3"}), 0);
-        EXPECT_NE(ReadTextFile("Game.ini").find(std::string("Shadows=") + shadows + "\n"), std::string::npos);
+        const std::string ini = ReadTextFile("Game.ini");
+        EXPECT_NE(ini.find(std::string("Shadows=") + shadows + "\n"), std::string::npos) << ini;
+        // Mode 100 asks for the desktop's size, 1024 x 768 here, whatever the renderer.
+        EXPECT_NE(ini.find("Mode=2\n"), std::string::npos) << ini;
         EXPECT_EQ(ReadTextFile("debug.txt").find("draws in software"), std::string::npos);
     }
 }
 
 TEST_F(HeadlessRun, WithoutGameIniTheFileIsCreatedAndNoLogIsWritten) {
     ASSERT_EQ(RunGame({"--headless", "--frames", "3"}), 0);
-    EXPECT_NE(ReadTextFile("Game.ini").find("[Video]\nMode=2\n"), std::string::npos);
+    // The desktop's index, or on a software renderer the one below it.
+    const std::string ini = ReadTextFile("Game.ini");
+    EXPECT_TRUE(ini.find("[Video]\nMode=2\n") != std::string::npos ||
+                ini.find("[Video]\nMode=1\n") != std::string::npos)
+        << ini;
     EXPECT_FALSE(std::filesystem::exists("debug.txt"));
 }
 

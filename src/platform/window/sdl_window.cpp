@@ -12,6 +12,7 @@ namespace {
 SDL_Window* g_window = nullptr;
 int g_clientWidth = 0; // the size asked for at creation; messages use it
 int g_clientHeight = 0;
+bool g_windowed = false;
 bool g_inputEnabled = true;
 std::deque<WindowMessage> g_posted;
 
@@ -174,6 +175,7 @@ bool CreateGameWindow(int width, int height, bool windowed, const char* titleCp1
     }
     g_clientWidth = width;
     g_clientHeight = height;
+    g_windowed = windowed;
     // Characters are wanted at all times: the name entry and the "any key" waits read them.
     SDL_StartTextInput();
     return true;
@@ -181,6 +183,13 @@ bool CreateGameWindow(int width, int height, bool windowed, const char* titleCp1
 
 bool HasGameWindow() {
     return g_window != nullptr;
+}
+
+void ResizeGameWindow(int width, int height) {
+    if (g_window == nullptr || width <= 0 || height <= 0) return;
+    if (g_windowed) SDL_SetWindowSize(g_window, width, height);
+    g_clientWidth = width;
+    g_clientHeight = height;
 }
 
 int PumpMessages(WindowProcedure procedure) {

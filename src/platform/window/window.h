@@ -35,6 +35,9 @@ DisplayMode DesktopDisplayMode();
 // otherwise. The title is cp1251. Returns false (with SDL's reason on stderr) on failure.
 bool CreateGameWindow(int width, int height, bool windowed, const char* titleCp1251);
 bool HasGameWindow();
+// The client size becomes width x height (the render device chose another mode after creation): a
+// windowed window takes that size; a full-screen one keeps the desktop's and reads as that size.
+void ResizeGameWindow(int width, int height);
 
 // Mouse positions in messages are in client pixels of the size given at creation, whatever size
 // the desktop made the window, so a full-screen desktop window reads like the selected mode.
