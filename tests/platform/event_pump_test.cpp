@@ -115,6 +115,33 @@ TEST_F(EventPump, MouseMessagesCarryClientPixels) {
     EXPECT_TRUE(Pump(event).empty());
 }
 
+// A window of another shape than the picture (a full-screen desktop window) shows it between bars:
+// the mouse reads through the picture's rectangle, a bar as the nearest edge.
+TEST_F(EventPump, TheMouseReadsThroughThePicturesPlaceInTheWindow) {
+    platform::ResizeGameWindow(800, 600);
+    SDL_SetWindowSize(SdlGameWindow(), 1600, 600); // the picture: 800 wide, 400 to 1200
+    const struct {
+        int x, y, clientX, clientY;
+    } points[] = {{400, 0, 0, 0}, {800, 300, 400, 300}, {1199, 599, 799, 599}, {100, 10, 0, 10}, {1500, 10, 799, 10}};
+    for (const auto& p : points) {
+        SDL_Event event{};
+        event.type = SDL_MOUSEMOTION;
+        event.motion.windowID = SDL_GetWindowID(SdlGameWindow());
+        event.motion.x = p.x;
+        event.motion.y = p.y;
+        const auto messages = Pump(event);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(MouseParamX(messages[0].lParam), p.clientX) << p.x;
+        EXPECT_EQ(MouseParamY(messages[0].lParam), p.clientY) << p.y;
+    }
+    // Back to the suite's window: windowed, so it takes the size it is given.
+    platform::ResizeGameWindow(1024, 768);
+    int width = 0, height = 0;
+    SDL_GetWindowSize(SdlGameWindow(), &width, &height);
+    EXPECT_EQ(width, 1024);
+    EXPECT_EQ(height, 768);
+}
+
 TEST_F(EventPump, FocusAndCloseBecomeActivationAndClose) {
     SDL_Event event{};
     event.type = SDL_WINDOWEVENT;

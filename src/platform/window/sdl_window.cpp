@@ -1,5 +1,7 @@
 #include "platform/window/sdl_window.h"
 
+#include "platform/window/fit_picture.h"
+
 #include "platform/window/text_encoding.h"
 #include "platform/window/video.h"
 #include "platform/window/window.h"
@@ -74,13 +76,21 @@ uint32_t VirtualKey(const SDL_Keysym& key) {
     }
 }
 
-// Window pixels to client pixels of the creation size (a full-screen desktop window may be larger).
-uint32_t ClientMouse(int x, int y) {
+// Where the client's picture shows in the window (a full-screen desktop window may be larger, and
+// of another shape).
+platform::WindowRect PictureInWindow() {
     int width = 0, height = 0;
     SDL_GetWindowSize(g_window, &width, &height);
-    if (width > 0 && height > 0 && (width != g_clientWidth || height != g_clientHeight)) {
-        x = static_cast<int>(static_cast<long long>(x) * g_clientWidth / width);
-        y = static_cast<int>(static_cast<long long>(y) * g_clientHeight / height);
+    return platform::FitPicture(width, height, g_clientWidth, g_clientHeight);
+}
+
+// Window pixels to client pixels; a point on a bar beside the picture reads as the nearest edge.
+uint32_t ClientMouse(int x, int y) {
+    const platform::WindowRect picture = PictureInWindow();
+    if (picture.width > 0 && picture.height > 0 &&
+        (picture.width != g_clientWidth || picture.height != g_clientHeight || picture.x != 0 || picture.y != 0)) {
+        x = static_cast<int>(static_cast<long long>(x - picture.x) * g_clientWidth / picture.width);
+        y = static_cast<int>(static_cast<long long>(y - picture.y) * g_clientHeight / picture.height);
     }
     x = x < 0 ? 0 : x >= g_clientWidth ? g_clientWidth - 1 : x;
     y = y < 0 ? 0 : y >= g_clientHeight ? g_clientHeight - 1 : y;
@@ -221,11 +231,10 @@ void ShowSystemCursor(bool show) {
 
 void WarpMouse(int x, int y) {
     if (g_window == nullptr) return;
-    int width = 0, height = 0;
-    SDL_GetWindowSize(g_window, &width, &height);
+    const WindowRect picture = PictureInWindow();
     if (g_clientWidth > 0 && g_clientHeight > 0) {
-        x = static_cast<int>(static_cast<long long>(x) * width / g_clientWidth);
-        y = static_cast<int>(static_cast<long long>(y) * height / g_clientHeight);
+        x = picture.x + static_cast<int>(static_cast<long long>(x) * picture.width / g_clientWidth);
+        y = picture.y + static_cast<int>(static_cast<long long>(y) * picture.height / g_clientHeight);
     }
     SDL_WarpMouseInWindow(g_window, x, y);
 }

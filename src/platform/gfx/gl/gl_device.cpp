@@ -2,6 +2,7 @@
 
 #include "platform/gfx/gl/gl_effect.h"
 #include "platform/gfx/gl/gl_program.h"
+#include "platform/window/fit_picture.h"
 #include "platform/window/sdl_window.h"
 #include "platform/window/video.h"
 
@@ -795,9 +796,17 @@ Result GlDevice::Present() {
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     const auto w = static_cast<GLint>(backBuffer_->Width()), h = static_cast<GLint>(backBuffer_->Height());
     ApplyScissor(false, {});
+    const platform::WindowRect picture = platform::FitPicture(width, height, w, h);
+    if (picture.width != width || picture.height != height) {
+        ApplyColourMask(COLORWRITE_ALL);
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT); // the bars
+        if (applied_.valid) ApplyColourMask(applied_.render[RS_COLORWRITEENABLE]);
+    }
     // The back buffer holds its top row first; the window wants it last.
-    glBlitFramebuffer(0, 0, w, h, 0, height, width, 0, GL_COLOR_BUFFER_BIT,
-                      width == w && height == h ? GL_NEAREST : GL_LINEAR);
+    const GLint left = picture.x, bottom = height - picture.y - picture.height;
+    glBlitFramebuffer(0, 0, w, h, left, bottom + picture.height, left + picture.width, bottom, GL_COLOR_BUFFER_BIT,
+                      picture.width == w && picture.height == h ? GL_NEAREST : GL_LINEAR);
     SDL_GL_SwapWindow(window_);
     targetsDirty_ = true;
     CountPresent();
