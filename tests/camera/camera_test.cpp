@@ -2,6 +2,8 @@
 #include "render/camera.h"
 #include "render/d3d_render.h"
 
+#include <utility>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -136,6 +138,13 @@ TEST_F(CameraTest, WorldToScreenRejectsPointsBehindTheEyeOrOffTheBackBuffer) {
     g_Render.SetScreenMetrics({1024, 1.28f, 768, 1.28f});
     camera.SetViewport(100, 50, 500, 350);
     EXPECT_EQ(camera.ViewportPixels(), (Viewport{128, 64, 512, 384, 0, 1}));
+    // The whole screen given back in virtual units covers every pixel, whatever the float scale.
+    for (const auto& [width, height] : {std::pair{1920.0f, 1080.0f}, {1366.0f, 768.0f}, {1600.0f, 900.0f}}) {
+        const float sx = width / 800.0f, sy = height / 600.0f;
+        g_Render.SetScreenMetrics({width, sx, height, sy});
+        camera.SetViewport(0, 0, width / sx, height / sy);
+        EXPECT_EQ(camera.ViewportPixels(), (Viewport{0, 0, width, height, 0, 1})) << width << "x" << height;
+    }
 }
 
 TEST_F(CameraTest, SaveAndRestoreViewAndTheSaveRecord) {
