@@ -4,7 +4,7 @@
 //
 // Without arguments it runs the standard table, one child process per row (the software renderer
 // reads its thread count once, at start): 800 x 600 with Shadows 0, 1 and 2, two llvmpipe threads
-// on two cores, the same with 16 threads, 1280 x 960 and 1280 x 1024. Cameras: "river", a fixed
+// on two cores, the same with 16 threads, 1280 x 960, 1280 x 1024 and a 1920 x 1080 hero row. Cameras: "river", a fixed
 // view of terrain and water (the river south of the start); "hero", the new-game view of the hero
 // in the meadows; "moving", the river view travelling 5 m/s, so every frame has a new shadow focus;
 // "edge", the landscape's fading south-west corner; "village", a still view over the village, whose
@@ -321,10 +321,20 @@ struct TableRow {
 };
 
 constexpr TableRow kTable[] = {
-    {"800x600", 0, 2, 2, CAMERA_RIVER},  {"800x600", 1, 2, 2, CAMERA_RIVER},   {"800x600", 2, 2, 2, CAMERA_RIVER},
-    {"800x600", 2, 16, 0, CAMERA_RIVER}, {"1280x960", 2, 2, 2, CAMERA_RIVER},  {"1280x1024", 0, 2, 2, CAMERA_RIVER},
-    {"800x600", 1, 2, 2, CAMERA_HERO},   {"800x600", 2, 2, 2, CAMERA_HERO},    {"800x600", 1, 2, 2, CAMERA_MOVING},
-    {"800x600", 2, 2, 2, CAMERA_MOVING}, {"1280x960", 1, 2, 2, CAMERA_MOVING}, {"800x600", 2, 2, 2, CAMERA_VILLAGE},
+    {"800x600", 0, 2, 2, CAMERA_RIVER},
+    {"800x600", 1, 2, 2, CAMERA_RIVER},
+    {"800x600", 2, 2, 2, CAMERA_RIVER},
+    {"800x600", 2, 16, 0, CAMERA_RIVER},
+    {"1280x960", 2, 2, 2, CAMERA_RIVER},
+    {"1280x1024", 0, 2, 2, CAMERA_RIVER},
+    {"800x600", 1, 2, 2, CAMERA_HERO},
+    {"800x600", 2, 2, 2, CAMERA_HERO},
+    {"800x600", 1, 2, 2, CAMERA_MOVING},
+    {"800x600", 2, 2, 2, CAMERA_MOVING},
+    {"1280x960", 1, 2, 2, CAMERA_MOVING},
+    {"800x600", 2, 2, 2, CAMERA_VILLAGE},
+    // The most common desktop, whose float screen scale once cost the kept image.
+    {"1920x1080", 1, 2, 2, CAMERA_HERO},
 };
 
 bool ParseRowLine(const char* line, RowResult& result) {
