@@ -1,7 +1,6 @@
 #include "platform/window/sdl_window.h"
 
 #include "platform/window/fit_picture.h"
-
 #include "platform/window/text_encoding.h"
 #include "platform/window/video.h"
 #include "platform/window/window.h"
@@ -12,7 +11,7 @@
 namespace {
 
 SDL_Window* g_window = nullptr;
-int g_clientWidth = 0; // the size asked for at creation; messages use it
+int g_clientWidth = 0; // the back buffer's size, asked for at creation or by a resize; messages use it
 int g_clientHeight = 0;
 bool g_windowed = false;
 bool g_inputEnabled = true;
@@ -87,8 +86,7 @@ platform::WindowRect PictureInWindow() {
 // Window pixels to client pixels; a point on a bar beside the picture reads as the nearest edge.
 uint32_t ClientMouse(int x, int y) {
     const platform::WindowRect picture = PictureInWindow();
-    if (picture.width > 0 && picture.height > 0 &&
-        (picture.width != g_clientWidth || picture.height != g_clientHeight || picture.x != 0 || picture.y != 0)) {
+    if (picture.width > 0 && picture.height > 0) {
         x = static_cast<int>(static_cast<long long>(x - picture.x) * g_clientWidth / picture.width);
         y = static_cast<int>(static_cast<long long>(y - picture.y) * g_clientHeight / picture.height);
     }

@@ -39,8 +39,9 @@ bool HasGameWindow();
 // windowed window takes that size; a full-screen one keeps the desktop's and reads as that size.
 void ResizeGameWindow(int width, int height);
 
-// Mouse positions in messages are in client pixels of the size given at creation, whatever size
-// the desktop made the window, so a full-screen desktop window reads like the selected mode.
+// Mouse positions in messages are in client pixels of the size given at creation (or by
+// ResizeGameWindow), whatever size the desktop made the window, read through the picture's place in
+// it (FitPicture), so a full-screen desktop window reads like the selected mode.
 using WindowProcedure = void (*)(const WindowMessage& message);
 // Delivers every pending desktop event, then every posted message, to the procedure. Returns the
 // number delivered.
@@ -51,7 +52,7 @@ void PostWindowMessage(const WindowMessage& message);
 void DisableWindowInput();
 
 void ShowSystemCursor(bool show);
-// Moves the system mouse to client pixel (x, y) of the creation size.
+// Moves the system mouse to client pixel (x, y), where the picture shows it in the window.
 void WarpMouse(int x, int y);
 
 // Message box styles.
