@@ -129,10 +129,15 @@ bool CD3DRender::ChooseVideoModeForRenderer(gfx::Device& device) {
     const int index = SoftwareRendererVideoMode(videoModes_, videoModeCount_, g_Config.videoMode);
     if (index == g_Config.videoMode) return true;
     const VideoMode& mode = videoModes_[index];
-    gfx::DeviceParams params = device.Params();
+    const gfx::DeviceParams desktop = device.Params();
+    gfx::DeviceParams params = desktop;
     params.backBufferWidth = mode.width;
     params.backBufferHeight = mode.height;
-    if (device.Reset(params) != gfx::Result::Ok) return false;
+    if (device.Reset(params) != gfx::Result::Ok) {
+        // The desktop's size still works: the game plays there, only slower.
+        DebugLog("The graphics driver draws in software, but the back buffer could not be made smaller");
+        return device.Reset(desktop) == gfx::Result::Ok;
+    }
     platform::ResizeGameWindow(static_cast<int>(mode.width), static_cast<int>(mode.height));
     g_Config.videoMode = index;
     g_Config.videoModeInFile = true;

@@ -88,7 +88,8 @@ public:
     int CreateDeviceOn(std::unique_ptr<gfx::Device> device);
     // The machine's default for Mode when the file held none: a software renderer draws at a size it
     // can afford (SoftwareRendererVideoMode); the device and the window are resized, the mode written
-    // into the file and the log says so. Returns false when the device could not be resized.
+    // into the file and the log says so. Where the smaller back buffer cannot be made the desktop's
+    // size stays; returns false only when the device then has no back buffer at all.
     bool ChooseVideoModeForRenderer(gfx::Device& device);
     // Releases everything that exists; always returns 0.
     int FreeD3DRender();
