@@ -10,7 +10,7 @@
 // The pixels a software renderer is given: those of the game's own 800 x 600 screen.
 constexpr uint64_t kSoftwareRendererPixels = 800u * 600u;
 
-// Of `count` modes, the largest of `current`'s shape (within 1 %, so the full-screen picture is not
-// stretched) with at most kSoftwareRendererPixels, else the largest of any shape within them, else
-// the smallest mode; `current` itself when it is no larger. Returns an index into `modes`.
+// Of `count` modes, the largest of `current`'s shape (within 1 %, so a full-screen picture fills the
+// screen without bars) with at most kSoftwareRendererPixels, else the largest of any shape within
+// them, else the smallest mode; `current` itself when it is no larger. Returns an index into `modes`.
 int SoftwareRendererVideoMode(const VideoMode* modes, int count, int current);
