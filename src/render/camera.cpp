@@ -95,8 +95,8 @@ void CCamera::SetViewport(float x1, float y1, float x2, float y2) {
     const float sx = g_Render.ScaleX(), sy = g_Render.ScaleY();
     // To the nearest pixel: the whole screen in virtual units, 1920 / 2.4 times 2.4, comes back
     // a hair under 1920 pixels, and truncated it left the last column undrawn.
-    const auto pixel = [](float v) { return std::round(v); };
-    viewport_ = {pixel(x1 * sx), pixel(y1 * sy), pixel((x2 - x1) * sx), pixel((y2 - y1) * sy), 0.0f, 1.0f};
+    viewport_ = {
+        std::round(x1 * sx), std::round(y1 * sy), std::round((x2 - x1) * sx), std::round((y2 - y1) * sy), 0.0f, 1.0f};
     if (gfx::Device* device = g_Render.GetDevice()) {
         const auto pixels = [](float v) { return static_cast<uint32_t>(std::max(v, 0.0f)); };
         device->SetViewport(

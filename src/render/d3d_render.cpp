@@ -108,13 +108,12 @@ int CD3DRender::CreateDevice(int windowed) {
     params.windowed = windowed != 0;
     std::string error;
     std::unique_ptr<gfx::Device> device = gfx::CreateGlDevice(params, &error);
+    if (device != nullptr && !ChooseVideoModeForRenderer(*device)) {
+        error = "CreateDevice: the back buffer could not be made again at the desktop's size";
+        device.reset();
+    }
     if (device == nullptr) {
         DebugLog(error.c_str());
-        FreeD3DRender();
-        ShowRenderError("Could not create Direct3DDevice9!");
-        return kFailed;
-    }
-    if (!ChooseVideoModeForRenderer(*device)) {
         FreeD3DRender();
         ShowRenderError("Could not create Direct3DDevice9!");
         return kFailed;
