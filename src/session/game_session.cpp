@@ -281,13 +281,17 @@ void CGameSession::RunStep(FrameStep step) {
     case STEP_DRAW_TERRAIN:
         // Drawn even where the kept image was put back (under an empty scissor rectangle), as are
         // the static objects and trunks: the draws set the states the rest of the scene is drawn with.
-        g_Landscape.DrawTerrain();
+        // A partial redraw draws each once per rectangle; the terrain's draw resets its stages.
+        terrainImage.Draw(device, [this] {
+            SetTerrainStates();
+            g_Landscape.DrawTerrain();
+        });
         break;
     case STEP_DRAW_STATIC_OBJECTS_FIRST:
-        g_Landscape.DrawStaticObjects(nullptr);
+        terrainImage.Draw(device, [] { g_Landscape.DrawStaticObjects(nullptr); });
         break;
     case STEP_DRAW_TRUNKS:
-        g_Landscape.DrawTreeTrunks(nullptr);
+        terrainImage.Draw(device, [] { g_Landscape.DrawTreeTrunks(nullptr); });
         if (device != nullptr) terrainImage.End(*device);
         break;
     case STEP_DRAW_STATIC_OBJECTS_SECOND:

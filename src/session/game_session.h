@@ -125,11 +125,13 @@ public:
     // beyond it (on by default); off, it works every texel, the same layers (for comparing them).
     void LimitShadowWork(bool limit) { shadowWorkLimited = limit; }
     // The main pass puts back the terrain it kept from the frame before while nothing the terrain
-    // reads changed, and redraws only the screen rectangle that samples the shadow texels the
+    // reads changed, and redraws only the screen rectangles that sample the shadow texels the
     // creatures changed (on by default); off, every frame clears and draws the terrain in full.
     void KeepTerrainImage(bool keep) { terrainImage.SetEnabled(keep); }
     // What the last frame's terrain pass did: drew in full, put back the kept image, or redrew a part.
     CTerrainImage::Use LastTerrainUse() const { return terrainUse; }
+    // The screen rectangles a partial redraw of the terrain pass last drew.
+    const std::vector<gfx::Rect>& LastTerrainRedrawn() const { return terrainImage.Redrawn(); }
     // Whether the last shadow pass drew into the layers (false: it found them up to date).
     bool ShadowLayersDrawn() const { return shadowUpdate != ShadowUpdate::Kept; }
 
@@ -195,6 +197,9 @@ private:
     // where nothing they read changed (the draws that follow fill in the rest, and the trunks' step
     // keeps what they drew).
     void BeginTerrainPass(gfx::Device& device);
+    // The states the terrain's draws read (the key is taken after them, and they are set again
+    // before each draw of a partial redraw).
+    void SetTerrainStates() const;
 
     // What the shadow layers were last drawn from.
     struct ShadowLayersKey {
@@ -230,8 +235,9 @@ private:
     // The work-target texels the creatures covered when the layers were last drawn.
     std::vector<gfx::Rect> shadowCreatureRects;
     ShadowUpdate shadowUpdate = ShadowUpdate::Kept;
-    // The texels of layer 0 the last shadow pass changed when it redrew the creatures alone.
-    gfx::Rect shadowLayer0Changed;
+    // The texels of layer 0 the last shadow pass changed when it redrew the creatures alone: a
+    // rectangle for each group of creatures it redrew.
+    std::vector<gfx::Rect> shadowLayer0Changed;
     CTerrainImage terrainImage;
     CTerrainImage::Use terrainUse = CTerrainImage::Use::Full;
     bool shadowWorkLimited = true;

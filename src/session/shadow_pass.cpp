@@ -71,7 +71,7 @@ bool CGameSession::ShadowLayersKey::SameParts(const ShadowLayersKey& other) cons
 
 void CGameSession::DrawShadowLayers() {
     shadowUpdate = ShadowUpdate::Kept;
-    shadowLayer0Changed = {};
+    shadowLayer0Changed.clear();
     // No shadow resources (they could not be created): the run goes on without shadows.
     if (!ShadowsDrawn()) return;
     gfx::Device& device = *g_Render.GetDevice();
@@ -235,7 +235,7 @@ void CGameSession::RedrawShadowCreatures(const std::vector<gfx::Rect>& rects, ui
         const gfx::Rect smoothed = Grown(rect, kShadowBlurReach, side);
         g_Render.SmoothSurface(work, g_Render.ShadowTarget(kShadowLayer0), 1.0f / static_cast<float>(side),
                                kSmoothingWeight, &smoothed);
-        shadowLayer0Changed = Union(shadowLayer0Changed, smoothed);
+        shadowLayer0Changed.push_back(smoothed);
     }
 }
 

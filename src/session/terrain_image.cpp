@@ -2,6 +2,7 @@
 
 #include "math/fnv_hash.h"
 #include "platform/gfx/device.h"
+#include "session/shadow_rect.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,6 +25,9 @@ constexpr int kPixelMargin = 2;
 constexpr int kFilterReach = 1;
 // Metres the heights are widened by, for the rounding of the projections.
 constexpr float kHeightMargin = 0.01f;
+// Redraw rectangles nearer each other than this are drawn as one: each costs the vertices of every
+// draw of the pass again, a few pixels between them cost less.
+constexpr int kRedrawGap = 16;
 
 } // namespace
 
@@ -111,8 +115,10 @@ bool TerrainPixelsSampling(const gfx::Rect& changed, int side, const Matrix& lig
     return true;
 }
 
-CTerrainImage::Use CTerrainImage::Begin(gfx::Device& device, const TerrainImageKey& key, const gfx::Rect* redraw) {
+CTerrainImage::Use CTerrainImage::Begin(gfx::Device& device, const TerrainImageKey& key,
+                                        const std::vector<gfx::Rect>* redraw) {
     key_ = key;
+    redraw_.clear();
     const gfx::Viewport& vp = device.GetViewport();
     // The image holds the whole target: only a pass over the whole of it can be put back.
     const bool whole = key.target != nullptr && key.depth != nullptr && vp.x == 0 && vp.y == 0 &&
@@ -122,20 +128,35 @@ CTerrainImage::Use CTerrainImage::Begin(gfx::Device& device, const TerrainImageK
         // Target and depth are the key's; the copies cannot fail for the surfaces they were made for.
         device.StretchRect(colour_->SurfaceLevel(0), nullptr, device.GetRenderTarget(0), nullptr, gfx::TEXF_POINT);
         device.CopyDepth(depth_.get(), device.GetDepthStencilSurface(), nullptr);
-        const bool partial = !gfx::IsEmpty(*redraw);
-        redraw_ = partial ? *redraw : gfx::Rect{};
+        // Apart, so that no pixel is drawn twice (a second draw over the same depth would fail the
+        // depth test, or blend twice).
+        redraw_ = Merged(*redraw, kRedrawGap);
         savedScissor_ = device.GetScissorRect();
         savedScissorTest_ = device.GetRenderState(gfx::RS_SCISSORTESTENABLE);
-        device.SetScissorRect(redraw_);
         device.SetRenderState(gfx::RS_SCISSORTESTENABLE, 1);
-        if (partial) device.Clear(gfx::CLEAR_TARGET | gfx::CLEAR_ZBUFFER, 0, 1.0f, 0);
-        use_ = partial ? Use::Partial : Use::Kept;
+        for (const gfx::Rect& rect : redraw_) {
+            device.SetScissorRect(rect);
+            device.Clear(gfx::CLEAR_TARGET | gfx::CLEAR_ZBUFFER, 0, 1.0f, 0);
+        }
+        device.SetScissorRect({});
+        use_ = redraw_.empty() ? Use::Kept : Use::Partial;
     } else {
         device.Clear(gfx::CLEAR_TARGET | gfx::CLEAR_ZBUFFER, 0, 1.0f, 0);
         // A pass that cannot be put back keeps nothing.
         if (!whole) kept_ = false;
     }
     return use_;
+}
+
+void CTerrainImage::Draw(gfx::Device* device, const std::function<void()>& draw) const {
+    if (device == nullptr || use_ != Use::Partial) {
+        draw();
+        return;
+    }
+    for (const gfx::Rect& rect : redraw_) {
+        device->SetScissorRect(rect);
+        draw();
+    }
 }
 
 void CTerrainImage::End(gfx::Device& device) {
@@ -149,8 +170,10 @@ void CTerrainImage::End(gfx::Device& device) {
     case Use::Kept:
         break;
     case Use::Partial:
-        device.StretchRect(target, &redraw_, colour_->SurfaceLevel(0), &redraw_, gfx::TEXF_POINT);
-        device.CopyDepth(depth, depth_.get(), &redraw_);
+        for (const gfx::Rect& rect : redraw_) {
+            device.StretchRect(target, &rect, colour_->SurfaceLevel(0), &rect, gfx::TEXF_POINT);
+            device.CopyDepth(depth, depth_.get(), &rect);
+        }
         break;
     case Use::Full: {
         // Only a camera that stood still since the last frame is likely to stand still for the next.

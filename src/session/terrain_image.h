@@ -2,7 +2,7 @@
 // first things drawn after the clear, and on the software renderer they cost most of a still frame;
 // while nothing they read changes, the next frame puts back the colour and depth they left instead
 // of clearing and drawing them again. When only the shadow layer the terrain samples changed,
-// within a known rectangle, only the screen rectangle that may see those texels is cleared and
+// within known rectangles, only the screen rectangles that may see those texels are cleared and
 // drawn again.
 #pragma once
 
@@ -12,7 +12,9 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace gfx {
 class Device;
@@ -50,11 +52,15 @@ class CTerrainImage {
 public:
     enum class Use { Full, Kept, Partial };
     // At the clear of the main pass: with the same key as the image kept and `redraw` given, puts
-    // the image back, and when `redraw` is not empty clears it there (colour and depth). Either way
-    // the scissor test is left on `redraw` for the terrain draw, which must still be made: it
-    // leaves the states the later draws find (Partial; Kept when `redraw` is empty). Otherwise (no
-    // `redraw`: unknown change) clears target and depth whole (Full).
-    Use Begin(gfx::Device& device, const TerrainImageKey& key, const gfx::Rect* redraw);
+    // the image back and clears (colour and depth) the rectangles of `redraw`, overlapping or near
+    // ones united (Partial; Kept when none is left). Otherwise (no `redraw`: unknown change) clears
+    // target and depth whole (Full). For a kept image the scissor test is left on, under an empty
+    // rectangle, for the draws that follow.
+    Use Begin(gfx::Device& device, const TerrainImageKey& key, const std::vector<gfx::Rect>* redraw);
+    // One of the pass's draws (terrain, static objects, trunks), which must be made even where the
+    // image was put back: it leaves the states the later draws find. Made once, under an empty
+    // scissor rectangle for a kept image; once under each rectangle for a partial redraw.
+    void Draw(gfx::Device* device, const std::function<void()>& draw) const;
     // After the trunks, the last draw the image holds: the scissor state back as it was, and the
     // image kept of what was drawn (a full draw only when its key is the previous frame's too, so a
     // moving camera pays no copy).
@@ -62,6 +68,8 @@ public:
     // Off: every frame clears and draws in full and keeps nothing (for comparing pictures).
     void SetEnabled(bool enabled);
     void Release();
+    // The rectangles the last pass redrew (none for a full or a kept pass).
+    const std::vector<gfx::Rect>& Redrawn() const { return redraw_; }
 
 private:
     bool MakeTargets(gfx::Device& device, const gfx::Surface& target, const gfx::Surface& depth);
@@ -71,7 +79,8 @@ private:
     TerrainImageKey key_, keptKey_, previousKey_;
     bool kept_ = false, previousValid_ = false, enabled_ = true;
     Use use_ = Use::Full;
-    gfx::Rect redraw_;
+    // The partial redraw's rectangles, apart from each other.
+    std::vector<gfx::Rect> redraw_;
     // The scissor state before a partial redraw, put back after it.
     gfx::Rect savedScissor_;
     uint32_t savedScissorTest_ = 0;

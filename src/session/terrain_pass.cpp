@@ -1,8 +1,9 @@
 // The clear of the session's main pass. The terrain, the static objects and the trunks are the first
 // things drawn and most of a still frame on the software renderer; while what they read stays the
 // same, the frame puts back the colour and depth they left the frame before, and when only the
-// creatures' shadows in layer 0 changed, it draws again only the screen rectangle that samples the
-// texels they changed (the objects and trunks sample no shadow layer, but stand in that rectangle).
+// creatures' shadows in layer 0 changed, it draws again only the screen rectangles that sample the
+// texels they changed, one for each group of creatures (the objects and trunks sample no shadow
+// layer, but stand in those rectangles).
 #include "app/globals.h"
 #include "platform/gfx/device.h"
 #include "render/d3d_render.h"
@@ -10,12 +11,18 @@
 #include "session/shadow_rect.h"
 #include "world/landscape.h"
 
+void CGameSession::SetTerrainStates() const {
+    const bool shadowed = ShadowsDrawn();
+    g_Landscape.SetTerrainStates(shadowed ? g_Render.ShadowTarget(0) : nullptr,
+                                 shadowed ? ShadowTextureMatrix(MatrixIdentity()) : MatrixIdentity());
+}
+
 void CGameSession::BeginTerrainPass(gfx::Device& device) {
     const bool shadowed = ShadowsDrawn();
     const Matrix shadowTexture = shadowed ? ShadowTextureMatrix(MatrixIdentity()) : MatrixIdentity();
     // The terrain's own states first, so that the key holds the states its draws read, not those an
     // earlier pass (the creatures' shadows) left and the terrain sets again.
-    g_Landscape.SetTerrainStates(shadowed ? g_Render.ShadowTarget(0) : nullptr, shadowTexture);
+    SetTerrainStates();
     const TerrainImageKey key{mainCamera.View(),
                               mainCamera.Projection(),
                               shadowTexture,
@@ -25,16 +32,20 @@ void CGameSession::BeginTerrainPass(gfx::Device& device) {
                               device.GetDepthStencilSurface(),
                               g_Render.ShadowGeneration(),
                               shadowed};
-    // What of layer 0 changed since the image was kept: nothing, a known rectangle, or all of it.
-    gfx::Rect redraw;
+    // What of layer 0 changed since the image was kept: nothing, known rectangles, or all of it.
+    std::vector<gfx::Rect> redraw;
     bool known = !shadowed || shadowUpdate == ShadowUpdate::Kept;
     if (shadowed && shadowUpdate == ShadowUpdate::Creatures) {
         float lowest = 0.0f, highest = 0.0f;
-        known = IsEmpty(shadowLayer0Changed) || (g_Landscape.DrawnTerrainHeights(lowest, highest) &&
-                                                 TerrainPixelsSampling(shadowLayer0Changed, g_Render.ShadowSide(),
-                                                                       lightCamera.View() * lightCamera.Projection(),
-                                                                       mainCamera.View() * mainCamera.Projection(),
-                                                                       device.GetViewport(), lowest, highest, redraw));
+        known = shadowLayer0Changed.empty() || g_Landscape.DrawnTerrainHeights(lowest, highest);
+        const Matrix lightViewProjection = lightCamera.View() * lightCamera.Projection();
+        const Matrix mainViewProjection = mainCamera.View() * mainCamera.Projection();
+        for (size_t i = 0; known && i < shadowLayer0Changed.size(); ++i) {
+            gfx::Rect pixels;
+            known = TerrainPixelsSampling(shadowLayer0Changed[i], g_Render.ShadowSide(), lightViewProjection,
+                                          mainViewProjection, device.GetViewport(), lowest, highest, pixels);
+            redraw.push_back(pixels);
+        }
     }
     terrainUse = terrainImage.Begin(device, key, known ? &redraw : nullptr);
 }

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -118,7 +119,8 @@ TEST_P(TerrainImage, AFrameWithTheKeptTerrainIsTheFrameDrawnInFull) {
 
 // The kept image holds the static objects and trunks too, which sample no shadow layer: over the
 // village, a partial redraw round the hero's shadow must draw the houses, the well and the cart it
-// cuts through again, and a kept frame must show them as a full one does.
+// cuts through again, and a kept frame must show them as a full one does. Shadows changed far apart
+// are redrawn as rectangles of their own, each with everything the pass draws there.
 TEST_P(TerrainImage, AFrameOverTheVillageWithTheKeptImageIsTheFrameDrawnInFull) {
     CCamera& camera = session.MainCamera();
     camera.SetMode(CAMERA_MODE_FREE);
@@ -144,10 +146,28 @@ TEST_P(TerrainImage, AFrameOverTheVillageWithTheKeptImageIsTheFrameDrawnInFull) 
         session.Frame();
     }
     ASSERT_TRUE(nearest->DrawnIn(nullptr));
+    // A villager near the view's centre, far from the hero.
+    CAliveObject* villager = nullptr;
+    for (int i = 0; i < g_AliveObjectManager.Count() && villager == nullptr; ++i) {
+        CAliveObject* c = g_AliveObjectManager.At(i);
+        if (c != g_Hero && c->visible != 0 && c->mesh != nullptr && c->mesh->frameCount > 1 &&
+            Distance(c->position, g_Hero->position) > 15.0f && Distance(c->position, centre) < 25.0f)
+            villager = c;
+    }
+    ASSERT_NE(villager, nullptr);
+    const auto nextFrame = [](CAliveObject& c) { c.currentFrame = (c.currentFrame + 3) % c.mesh->frameCount; };
     int partial = 0;
-    for (const auto& change : std::vector<std::function<void()>>{
-             [] {}, [] { g_Hero->currentFrame = (g_Hero->currentFrame + 3) % g_Hero->mesh->frameCount; },
-             [] { g_Hero->worldMatrix.m[3][0] += 0.3f; }}) {
+    size_t mostRectangles = 0;
+    const std::vector<std::function<void()>> changes = {
+        [] {},
+        [&] { nextFrame(*g_Hero); },
+        [] { g_Hero->worldMatrix.m[3][0] += 0.3f; },
+        [&] {
+            nextFrame(*g_Hero);
+            nextFrame(*villager);
+        },
+    };
+    for (const auto& change : changes) {
         // The first still frame after the camera moved draws in full, the next keeps the image, the
         // third puts it back.
         session.KeepTerrainImage(true);
@@ -157,12 +177,14 @@ TEST_P(TerrainImage, AFrameOverTheVillageWithTheKeptImageIsTheFrameDrawnInFull) 
         change();
         const std::vector<uint32_t> kept = StillFrame();
         partial += session.LastTerrainUse() == Use::Partial ? 1 : 0;
+        mostRectangles = std::max(mostRectangles, session.LastTerrainRedrawn().size());
         session.KeepTerrainImage(false);
         const std::vector<uint32_t> full = StillFrame();
         EXPECT_EQ(DifferingPixels(kept, full), 0);
     }
     if (GetParam() != 0) {
         EXPECT_GT(partial, 0) << "a redraw round the hero's shadow";
+        EXPECT_GE(mostRectangles, 2u) << "the hero's and the villager's shadows redrawn apart";
     }
 }
 
