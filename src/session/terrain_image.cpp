@@ -68,22 +68,27 @@ uint64_t DeviceStateSignature(const gfx::Device& device) {
     return hash.Value();
 }
 
-bool TerrainPixelsSampling(const gfx::Rect& changed, int side, const Matrix& lightViewProjection,
-                           const Matrix& mainViewProjection, const gfx::Viewport& viewport, float lowest, float highest,
-                           gfx::Rect& pixels) {
-    Matrix clipToWorld;
-    if (side <= 0 || !MatrixInverse(lightViewProjection, clipToWorld)) return false;
+ClipBounds SamplingLightClip(const gfx::Rect& changed, int side) {
     const float texel = 1.0f / static_cast<float>(side);
     const float u[2] = {static_cast<float>(changed.left - kFilterReach) * texel,
                         static_cast<float>(changed.right + kFilterReach) * texel};
     const float v[2] = {static_cast<float>(changed.top - kFilterReach) * texel,
                         static_cast<float>(changed.bottom + kFilterReach) * texel};
+    // Rows count down, clip y up.
+    return {2.0f * u[0] - 1.0f, 1.0f - 2.0f * v[1], 2.0f * u[1] - 1.0f, 1.0f - 2.0f * v[0]};
+}
+
+bool TerrainPixelsSampling(const gfx::Rect& changed, int side, const Matrix& lightViewProjection,
+                           const Matrix& mainViewProjection, const gfx::Viewport& viewport, float lowest, float highest,
+                           gfx::Rect& pixels) {
+    Matrix clipToWorld;
+    if (side <= 0 || !MatrixInverse(lightViewProjection, clipToWorld)) return false;
+    const ClipBounds light = SamplingLightClip(changed, side);
     const float heights[2] = {lowest - kHeightMargin, highest + kHeightMargin};
     float minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
-    for (const float cu : u)
-        for (const float cv : v) {
+    for (const float x : {light.minX, light.maxX})
+        for (const float y : {light.minY, light.maxY}) {
             // The light's ray through the texel corner: from its near plane to its far plane.
-            const float x = 2.0f * cu - 1.0f, y = 1.0f - 2.0f * cv;
             const Vector3 near = TransformCoord({x, y, 0.0f}, clipToWorld);
             const Vector3 far = TransformCoord({x, y, 1.0f}, clipToWorld);
             const Vector3 along = far - near;

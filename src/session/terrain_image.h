@@ -9,6 +9,7 @@
 #include "math/matrix.h"
 #include "platform/gfx/gfx_resources.h"
 #include "platform/gfx/gfx_types.h"
+#include "render/clip_bounds.h"
 
 #include <array>
 #include <cstdint>
@@ -47,6 +48,9 @@ uint64_t DeviceStateSignature(const gfx::Device& device);
 bool TerrainPixelsSampling(const gfx::Rect& changed, int side, const Matrix& lightViewProjection,
                            const Matrix& mainViewProjection, const gfx::Viewport& viewport, float lowest, float highest,
                            gfx::Rect& pixels);
+// The light camera's clip rectangle whose ground samples the texels `changed` of a side x side
+// layer: a texel wider for the filter, as TerrainPixelsSampling takes it.
+ClipBounds SamplingLightClip(const gfx::Rect& changed, int side);
 
 class CTerrainImage {
 public:

@@ -36,14 +36,20 @@ void CGameSession::BeginTerrainPass(gfx::Device& device) {
     std::vector<gfx::Rect> redraw;
     bool known = !shadowed || shadowUpdate == ShadowUpdate::Kept;
     if (shadowed && shadowUpdate == ShadowUpdate::Creatures) {
-        float lowest = 0.0f, highest = 0.0f;
-        known = shadowLayer0Changed.empty() || g_Landscape.DrawnTerrainHeights(lowest, highest);
+        const int side = g_Render.ShadowSide();
         const Matrix lightViewProjection = lightCamera.View() * lightCamera.Projection();
         const Matrix mainViewProjection = mainCamera.View() * mainCamera.Projection();
+        known = true;
         for (size_t i = 0; known && i < shadowLayer0Changed.size(); ++i) {
+            // Only the ground under the changed texels, seen along the light, can sample them: its
+            // heights bound the screen rectangle far closer than the whole view's do on a slope.
+            float lowest = 0.0f, highest = 0.0f;
+            if (!g_Landscape.DrawnTerrainHeights(lightViewProjection, SamplingLightClip(shadowLayer0Changed[i], side),
+                                                 lowest, highest))
+                continue;
             gfx::Rect pixels;
-            known = TerrainPixelsSampling(shadowLayer0Changed[i], g_Render.ShadowSide(), lightViewProjection,
-                                          mainViewProjection, device.GetViewport(), lowest, highest, pixels);
+            known = TerrainPixelsSampling(shadowLayer0Changed[i], side, lightViewProjection, mainViewProjection,
+                                          device.GetViewport(), lowest, highest, pixels);
             redraw.push_back(pixels);
         }
     }

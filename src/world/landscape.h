@@ -209,9 +209,9 @@ public:
     // For unchanged cameras, device states and shadow layer, an unchanged value draws the same
     // terrain, objects and trunks.
     uint64_t TerrainSignature() const;
-    // The lowest and highest point of the blocks DrawTerrain draws (their boxes); false when it
-    // draws none.
-    bool DrawnTerrainHeights(float& lowest, float& highest) const;
+    // The lowest and highest point of the blocks DrawTerrain draws (their boxes) whose boxes, seen
+    // through the orthographic `toClip`, meet `region`; false when none does.
+    bool DrawnTerrainHeights(const Matrix& toClip, const ClipBounds& region, float& lowest, float& highest) const;
 
     // Read-only state for the other subsystems.
     const char* AreaFolder() const { return areaFolder_; }

@@ -381,13 +381,20 @@ uint64_t CLandscape::TerrainSignature() const {
     return hash.Value();
 }
 
-bool CLandscape::DrawnTerrainHeights(float& lowest, float& highest) const {
+bool CLandscape::DrawnTerrainHeights(const Matrix& toClip, const ClipBounds& region, float& lowest,
+                                     float& highest) const {
     bool any = false;
     for (uint32_t i = 0; i < innerPartCount_; ++i) {
         const CLandPart& part = *innerParts_[i];
         if (part.visible == 0 || !part.terrainIndexBuffer) continue;
         for (const TerrainBlock& block : part.blocks) {
             if (!InMainView(block)) continue;
+            ClipBounds seen;
+            for (const Vector3& corner : block.corners) {
+                const Vector3 clip = TransformCoord(corner, toClip);
+                seen.Add(clip.x, clip.y);
+            }
+            if (!seen.Meets(region)) continue;
             for (const Vector3& corner : block.corners) {
                 lowest = any ? std::min(lowest, corner.y) : corner.y;
                 highest = any ? std::max(highest, corner.y) : corner.y;

@@ -19,8 +19,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -186,6 +188,48 @@ TEST_P(TerrainImage, AFrameOverTheVillageWithTheKeptImageIsTheFrameDrawnInFull) 
         EXPECT_GT(partial, 0) << "a redraw round the hero's shadow";
         EXPECT_GE(mostRectangles, 2u) << "the hero's and the villager's shadows redrawn apart";
     }
+}
+
+// Only the ground under a rectangle of layer texels, seen along the light, can sample them: the
+// heights found for the rectangle hold every ground point in view that samples it, and they are
+// closer than the whole view's, which take in the river bed and the hills.
+TEST_P(TerrainImage, TheHeightsUnderLayerTexelsHoldTheGroundThatSamplesThem) {
+    if (GetParam() == 0) GTEST_SKIP() << "no shadow layers";
+    const CCamera& lightCamera = session.LightCamera();
+    const Matrix light = lightCamera.View() * lightCamera.Projection();
+    const Matrix main = session.MainCamera().View() * session.MainCamera().Projection();
+    const int side = g_Render.ShadowSide();
+    float wholeLowest = 0, wholeHighest = 0;
+    ASSERT_TRUE(g_Landscape.DrawnTerrainHeights(light, ClipBounds::Whole(), wholeLowest, wholeHighest));
+    const Vector3 hero = TransformCoord(g_Hero->position, light);
+    const int heroColumn = static_cast<int>((hero.x + 1) * 0.5f * side),
+              heroRow = static_cast<int>((1 - hero.y) * 0.5f * side);
+    bool closer = false;
+    int inside = 0;
+    // Squares of about 5 m: round the hero, and two more towards the light square's corners.
+    const int reach = side / 16;
+    for (const auto& [column, row] :
+         {std::pair{heroColumn, heroRow}, std::pair{side / 4, side / 4}, std::pair{side / 2, side - side / 4}}) {
+        const gfx::Rect changed{column - reach, row - reach, column + reach, row + reach};
+        SCOPED_TRACE(testing::Message() << changed.left << "," << changed.top);
+        const ClipBounds region = SamplingLightClip(changed, side);
+        float lowest = 0, highest = 0;
+        if (!g_Landscape.DrawnTerrainHeights(light, region, lowest, highest)) continue;
+        EXPECT_GE(lowest, wholeLowest);
+        EXPECT_LE(highest, wholeHighest);
+        closer = closer || lowest > wholeLowest || highest < wholeHighest;
+        for (float x = g_Hero->position.x - 40; x <= g_Hero->position.x + 40; x += 0.1f)
+            for (float z = g_Hero->position.z - 40; z <= g_Hero->position.z + 40; z += 0.1f) {
+                const Vector3 ground{x, g_Landscape.GetHeight({x, 0, z}), z};
+                const Vector3 seen = TransformCoord(ground, main), lit = TransformCoord(ground, light);
+                if (std::fabs(seen.x) > 1 || std::fabs(seen.y) > 1 || seen.z < 0 || seen.z > 1) continue;
+                if (lit.x < region.minX || lit.x > region.maxX || lit.y < region.minY || lit.y > region.maxY) continue;
+                ++inside;
+                ASSERT_TRUE(ground.y >= lowest && ground.y <= highest) << x << " " << ground.y << " " << z;
+            }
+    }
+    EXPECT_GT(inside, 2000);
+    EXPECT_TRUE(closer);
 }
 
 // The screen rectangle of a partial redraw holds every ground point whose shadow coordinates fall
