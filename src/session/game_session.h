@@ -129,7 +129,7 @@ public:
     // creatures changed (on by default); off, every frame clears and draws the terrain in full.
     void KeepTerrainImage(bool keep) { terrainImage.SetEnabled(keep); }
     // What the last frame's terrain pass did: drew in full, put back the kept image, or redrew a part.
-    CTerrainImage::Use LastTerrainUse() const { return terrainUse; }
+    CTerrainImage::Use LastTerrainUse() const { return terrainImage.LastUse(); }
     // The screen rectangles a partial redraw of the terrain pass last drew.
     const std::vector<gfx::Rect>& LastTerrainRedrawn() const { return terrainImage.Redrawn(); }
     // Whether the last shadow pass drew into the layers (false: it found them up to date).
@@ -198,8 +198,8 @@ private:
     // keeps what they drew).
     void BeginTerrainPass(gfx::Device& device);
     // The states the terrain's draws read (the key is taken after them, and they are set again
-    // before each draw of a partial redraw).
-    void SetTerrainStates() const;
+    // before each draw of a partial redraw); returns the shadow layer's texture matrix they use.
+    Matrix SetTerrainStates() const;
 
     // What the shadow layers were last drawn from.
     struct ShadowLayersKey {
@@ -239,7 +239,6 @@ private:
     // rectangle for each group of creatures it redrew.
     std::vector<gfx::Rect> shadowLayer0Changed;
     CTerrainImage terrainImage;
-    CTerrainImage::Use terrainUse = CTerrainImage::Use::Full;
     bool shadowWorkLimited = true;
 };
 

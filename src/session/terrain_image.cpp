@@ -120,8 +120,7 @@ bool TerrainPixelsSampling(const gfx::Rect& changed, int side, const Matrix& lig
     return true;
 }
 
-CTerrainImage::Use CTerrainImage::Begin(gfx::Device& device, const TerrainImageKey& key,
-                                        const std::vector<gfx::Rect>* redraw) {
+void CTerrainImage::Begin(gfx::Device& device, const TerrainImageKey& key, const std::vector<gfx::Rect>* redraw) {
     key_ = key;
     redraw_.clear();
     const gfx::Viewport& vp = device.GetViewport();
@@ -150,7 +149,6 @@ CTerrainImage::Use CTerrainImage::Begin(gfx::Device& device, const TerrainImageK
         // A pass that cannot be put back keeps nothing.
         if (!whole) kept_ = false;
     }
-    return use_;
 }
 
 void CTerrainImage::Draw(gfx::Device* device, const std::function<void()>& draw) const {

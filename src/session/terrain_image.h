@@ -60,7 +60,7 @@ public:
     // ones united (Partial; Kept when none is left). Otherwise (no `redraw`: unknown change) clears
     // target and depth whole (Full). For a kept image the scissor test is left on, under an empty
     // rectangle, for the draws that follow.
-    Use Begin(gfx::Device& device, const TerrainImageKey& key, const std::vector<gfx::Rect>* redraw);
+    void Begin(gfx::Device& device, const TerrainImageKey& key, const std::vector<gfx::Rect>* redraw);
     // One of the pass's draws (terrain, static objects, trunks), which must be made even where the
     // image was put back: it leaves the states the later draws find. Made once, under an empty
     // scissor rectangle for a kept image; once under each rectangle for a partial redraw.
@@ -72,7 +72,8 @@ public:
     // Off: every frame clears and draws in full and keeps nothing (for comparing pictures).
     void SetEnabled(bool enabled);
     void Release();
-    // The rectangles the last pass redrew (none for a full or a kept pass).
+    // What the last pass did, and the rectangles it redrew (none for a full or a kept pass).
+    Use LastUse() const { return use_; }
     const std::vector<gfx::Rect>& Redrawn() const { return redraw_; }
 
 private:

@@ -11,18 +11,18 @@
 #include "session/shadow_rect.h"
 #include "world/landscape.h"
 
-void CGameSession::SetTerrainStates() const {
+Matrix CGameSession::SetTerrainStates() const {
     const bool shadowed = ShadowsDrawn();
-    g_Landscape.SetTerrainStates(shadowed ? g_Render.ShadowTarget(0) : nullptr,
-                                 shadowed ? ShadowTextureMatrix(MatrixIdentity()) : MatrixIdentity());
+    const Matrix shadowTexture = shadowed ? ShadowTextureMatrix(MatrixIdentity()) : MatrixIdentity();
+    g_Landscape.SetTerrainStates(shadowed ? g_Render.ShadowTarget(0) : nullptr, shadowTexture);
+    return shadowTexture;
 }
 
 void CGameSession::BeginTerrainPass(gfx::Device& device) {
     const bool shadowed = ShadowsDrawn();
-    const Matrix shadowTexture = shadowed ? ShadowTextureMatrix(MatrixIdentity()) : MatrixIdentity();
     // The terrain's own states first, so that the key holds the states its draws read, not those an
     // earlier pass (the creatures' shadows) left and the terrain sets again.
-    SetTerrainStates();
+    const Matrix shadowTexture = SetTerrainStates();
     const TerrainImageKey key{mainCamera.View(),
                               mainCamera.Projection(),
                               shadowTexture,
@@ -53,5 +53,5 @@ void CGameSession::BeginTerrainPass(gfx::Device& device) {
             redraw.push_back(pixels);
         }
     }
-    terrainUse = terrainImage.Begin(device, key, known ? &redraw : nullptr);
+    terrainImage.Begin(device, key, known ? &redraw : nullptr);
 }
