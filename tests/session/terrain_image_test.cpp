@@ -75,7 +75,7 @@ TEST_P(TerrainImage, AFrameWithTheKeptTerrainIsTheFrameDrawnInFull) {
         {"the camera moved",
          [](CGameSession& s) {
              CCamera& camera = s.MainCamera();
-             camera.SetView(camera.Eye() + Vector3{0.5f, 0, 0}, s.ShadowFocus() + Vector3{0.5f, 0, 0});
+             camera.SetView(camera.Eye() + Vector3{0.5f, 0, 0}, camera.Target() + Vector3{0.5f, 0, 0});
          },
          Use::Full, Use::Full},
         // What the creatures' shadow redraw leaves behind, and the terrain sets again itself.
