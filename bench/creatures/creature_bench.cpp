@@ -6,6 +6,7 @@
 // With --lineup DIR it instead stands one of every kind side by side and draws them close up and
 // from the game camera's distance (40 m) into PNGs.
 // Run from the build folder (it reads the generated Data tree), with SDL_VIDEODRIVER=offscreen.
+#include "app/configuration.h"
 #include "app/game_timer.h"
 #include "app/globals.h"
 #include "creatures/alive_object.h"
@@ -106,7 +107,7 @@ void Frame() {
     d.Clear(gfx::CLEAR_TARGET | gfx::CLEAR_ZBUFFER, 0xFF405060, 1.0f, 0);
     d.BeginScene();
     ApplyTerrainLight(d);
-    g_Landscape.DrawTerrain(nullptr, MatrixIdentity());
+    g_Landscape.DrawTerrain(nullptr, MatrixIdentity(), kDetailsMaximum);
     g_AliveObjectManager.Draw(false);
     d.EndScene();
 }

@@ -4,13 +4,14 @@
 //
 // Without arguments it runs the standard table, one child process per row (the software renderer
 // reads its thread count once, at start): 800 x 600 with Shadows 0, 1 and 2, two llvmpipe threads
-// on two cores, the same with 16 threads, 1280 x 960, 1280 x 1024 and a 1920 x 1080 hero row. Cameras: "river", a fixed
+// on two cores, the same with 16 threads, 1280 x 960, 1280 x 1024, rows at the lower detail levels
+// (Game.ini's Video/Details, --details) and a 1920 x 1080 hero row. Cameras: "river", a fixed
 // view of terrain and water (the river south of the start); "hero", the new-game view of the hero
 // in the meadows; "moving", the river view travelling 5 m/s, so every frame has a new shadow focus;
 // "edge", the landscape's fading south-west corner; "village", a still view over the village, whose
 // people stand far apart in the light's square and move every frame.
 // One row by hand:
-//   frame_bench --size 800x600 --shadows 2 --threads 2 --cores 2
+//   frame_bench --size 800x600 --shadows 2 [--details N] --threads 2 --cores 2
 //               [--camera river|hero|moving|edge|village]
 //               [--frames N] [--repeats N]
 // Each figure is the median of --repeats batches of --frames frames, as wall time and as processor
@@ -97,6 +98,7 @@ const Vector3 kVillageEye{-95, 40, -63}, kVillageTarget{-95, 0, -95};
 struct RowOptions {
     uint32_t width = 800, height = 600;
     int shadows = 2;
+    int details = 2; // Game.ini's Video/Details
     int threads = 2;
     int cores = 0; // 0: every core the process may use
     BenchCamera camera = CAMERA_RIVER;
@@ -218,6 +220,7 @@ bool StartGame(const RowOptions& options) {
     platform::UseManualClock(1000);
     ReadConfiguration("Game.ini"); // none in the folder: the defaults
     g_Config.shadows = options.shadows;
+    g_Config.details = options.details;
     g_Config.gameMenu = 0;
     g_Config.taskManager = 0;
     g_PackManager.Open();
@@ -318,6 +321,7 @@ struct TableRow {
     const char* size;
     int shadows, threads, cores;
     BenchCamera camera;
+    int details = kDetailsMaximum;
 };
 
 constexpr TableRow kTable[] = {
@@ -332,6 +336,10 @@ constexpr TableRow kTable[] = {
     {"800x600", 1, 2, 2, CAMERA_MOVING},
     {"800x600", 2, 2, 2, CAMERA_MOVING},
     {"1280x960", 1, 2, 2, CAMERA_MOVING},
+    // What the lower detail levels buy where the terrain and the water are drawn in full.
+    {"800x600", 1, 2, 2, CAMERA_RIVER, 1},
+    {"800x600", 1, 2, 2, CAMERA_MOVING, 0},
+    {"1280x960", 1, 2, 2, CAMERA_MOVING, 0},
     {"800x600", 2, 2, 2, CAMERA_VILLAGE},
     // The most common desktop, whose float screen scale once cost the kept image.
     {"1920x1080", 1, 2, 2, CAMERA_HERO},
@@ -358,10 +366,11 @@ bool ParseRowLine(const char* line, RowResult& result) {
 }
 
 int RunTable(const std::string& self, const RowOptions& base) {
-    std::printf("| size | Shadows | threads | cores | camera | frame ms | empty ms | ratio | fps | cpu ratio |");
+    std::printf(
+        "| size | Shadows | Details | threads | cores | camera | frame ms | empty ms | ratio | fps | cpu ratio |");
     for (const char* name : kPassNames)
         std::printf(" %s |", name);
-    std::printf(" triangles | shadow triangles |\n|---|---|---|---|---|---|---|---|---|---|");
+    std::printf(" triangles | shadow triangles |\n|---|---|---|---|---|---|---|---|---|---|---|");
     for (int p = 0; p < PASS_COUNT + 2; ++p)
         std::printf("---|");
     std::printf("\n");
@@ -369,9 +378,10 @@ int RunTable(const std::string& self, const RowOptions& base) {
     int failures = 0;
     for (const TableRow& row : kTable) {
         std::string command = self + " --size " + row.size + " --shadows " + std::to_string(row.shadows) +
-                              " --threads " + std::to_string(row.threads) + " --cores " + std::to_string(row.cores) +
-                              " --frames " + std::to_string(base.frames) + " --repeats " +
-                              std::to_string(base.repeats) + " --camera " + kCameraNames[row.camera];
+                              " --details " + std::to_string(row.details) + " --threads " +
+                              std::to_string(row.threads) + " --cores " + std::to_string(row.cores) + " --frames " +
+                              std::to_string(base.frames) + " --repeats " + std::to_string(base.repeats) +
+                              " --camera " + kCameraNames[row.camera];
         FILE* child = popen(command.c_str(), "r");
         RowResult result;
         bool parsed = false;
@@ -381,14 +391,14 @@ int RunTable(const std::string& self, const RowOptions& base) {
         if (child != nullptr) pclose(child);
         if (!parsed) {
             ++failures;
-            std::printf("| %s | %d | %d | %d | %s | failed |\n", row.size, row.shadows, row.threads, row.cores,
-                        kCameraNames[row.camera]);
+            std::printf("| %s | %d | %d | %d | %d | %s | failed |\n", row.size, row.shadows, row.details, row.threads,
+                        row.cores, kCameraNames[row.camera]);
             continue;
         }
-        std::printf("| %s | %d | %d | %s | %s | %.1f | %.1f | %.1fx | %.0f | %.1fx |", row.size, row.shadows,
-                    row.threads, row.cores > 0 ? std::to_string(row.cores).c_str() : "all", kCameraNames[row.camera],
-                    result.frame, result.empty, result.frame / result.empty, 1000.0 / result.frame,
-                    result.frameCpu / result.emptyCpu);
+        std::printf("| %s | %d | %d | %d | %s | %s | %.1f | %.1f | %.1fx | %.0f | %.1fx |", row.size, row.shadows,
+                    row.details, row.threads, row.cores > 0 ? std::to_string(row.cores).c_str() : "all",
+                    kCameraNames[row.camera], result.frame, result.empty, result.frame / result.empty,
+                    1000.0 / result.frame, result.frameCpu / result.emptyCpu);
         for (double pass : result.passes)
             std::printf(" %.1f |", pass);
         std::printf(" %d | %d |\n", result.triangles, result.shadowTriangles);
@@ -406,10 +416,11 @@ bool ParseSize(const char* text, RowOptions& options) {
 }
 
 int Usage() {
-    std::fprintf(stderr, "usage: frame_bench [--frames N] [--repeats N]\n"
-                         "       frame_bench --size WxH [--shadows N] [--threads N] [--cores N] [--camera "
-                         "river|hero|moving|edge|village]"
-                         " [--frames N] [--repeats N]\n");
+    std::fprintf(stderr,
+                 "usage: frame_bench [--frames N] [--repeats N]\n"
+                 "       frame_bench --size WxH [--shadows N] [--details N] [--threads N] [--cores N] [--camera "
+                 "river|hero|moving|edge|village]"
+                 " [--frames N] [--repeats N]\n");
     return 2;
 }
 
@@ -431,6 +442,8 @@ int main(int argc, char** argv) {
             row = true;
         } else if (arg == "--shadows" && hasValue) {
             options.shadows = std::clamp(std::atoi(argv[++i]), 0, 4);
+        } else if (arg == "--details" && hasValue) {
+            options.details = std::clamp(std::atoi(argv[++i]), 0, kDetailsMaximum);
         } else if (arg == "--threads" && hasValue) {
             options.threads = std::clamp(std::atoi(argv[++i]), 0, 64);
         } else if (arg == "--cores" && hasValue) {

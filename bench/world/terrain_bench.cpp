@@ -3,6 +3,7 @@
 // --flyover DIR it instead draws areas 1, 2 and 3 from a few fixed game-camera points (and the
 // villages and landmarks also from above) with their static objects into PNGs.
 // Run from the build folder (it reads the generated Data tree), with SDL_VIDEODRIVER=offscreen.
+#include "app/configuration.h"
 #include "app/globals.h"
 #include "platform/gfx/device.h"
 #include "platform/image/image.h"
@@ -78,12 +79,12 @@ void DrawFrame(CCamera& camera, uint32_t gameTime, bool objects = true) {
     d.Clear(gfx::CLEAR_TARGET | gfx::CLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
     d.BeginScene();
     DayLight();
-    g_Landscape.DrawTerrain(nullptr, MatrixIdentity());
+    g_Landscape.DrawTerrain(nullptr, MatrixIdentity(), kDetailsMaximum);
     if (objects) {
         g_Landscape.DrawStaticObjects(nullptr);
         g_Landscape.DrawTreeTrunks(nullptr);
     }
-    g_Landscape.DrawWater(camera, gameTime, {0.35f, 0.35f, 0.4f, 1.0f}, 1.0f);
+    g_Landscape.DrawWater(camera, gameTime, {0.35f, 0.35f, 0.4f, 1.0f}, 1.0f, kDetailsMaximum);
     if (objects) g_Landscape.DrawStaticObjectEffects();
     d.EndScene();
 }

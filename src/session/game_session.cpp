@@ -300,7 +300,7 @@ void CGameSession::RunStep(FrameStep step) {
     case STEP_DRAW_WATER:
         if (activeCamera != nullptr)
             g_Landscape.DrawWater(*activeCamera, g_GameTimer.GameClock(), kTerrainLightAmbient,
-                                  kTerrainLightSunIntensity);
+                                  kTerrainLightSunIntensity, g_Config.details);
         break;
     case STEP_GAME_SCREEN_UPDATE:
         g_GameScreen.Update();

@@ -4,6 +4,7 @@
 // creatures' shadows in layer 0 changed, it draws again only the screen rectangles that sample the
 // texels they changed, one for each group of creatures (the objects and trunks sample no shadow
 // layer, but stand in those rectangles).
+#include "app/configuration.h"
 #include "app/globals.h"
 #include "platform/gfx/device.h"
 #include "render/d3d_render.h"
@@ -14,7 +15,7 @@
 Matrix CGameSession::SetTerrainStates() const {
     const bool shadowed = ShadowsDrawn();
     const Matrix shadowTexture = shadowed ? ShadowTextureMatrix(MatrixIdentity()) : MatrixIdentity();
-    g_Landscape.SetTerrainStates(shadowed ? g_Render.ShadowTarget(0) : nullptr, shadowTexture);
+    g_Landscape.SetTerrainStates(shadowed ? g_Render.ShadowTarget(0) : nullptr, shadowTexture, g_Config.details);
     return shadowTexture;
 }
 

@@ -157,19 +157,27 @@ public:
     // Frees exactly the cells `occupancy` blocked, when they belong to the map loaded now.
     void VacateCells(OccupancyBuffer& occupancy);
 
-    // Main-pass terrain: colour map, detail texture and, when given, the shadow layer projected by
-    // `shadowTextureMatrix`. SetTerrainStates sets the states the terrain draws with, so that the
-    // device then holds every state its draws read; DrawTerrain() draws with them, then turns the
-    // detail and shadow stages off.
-    void SetTerrainStates(gfx::Texture* shadowLayer, const Matrix& shadowTextureMatrix) const;
+    // The detail level (Game.ini's Video/Details, 0 to 2) from which each costly layer of the terrain
+    // and water is drawn: the levels below the highest leave out what costs a software renderer most
+    // per pixel for the least change of the picture.
+    static constexpr int kDetailsForSecondRipples = 2; // the water's second ripple layer
+    static constexpr int kDetailsForTerrainGrain = 1;  // the terrain's detail texture
+
+    // Main-pass terrain: colour map, detail texture (from kDetailsForTerrainGrain) and, when given,
+    // the shadow layer projected by `shadowTextureMatrix`. SetTerrainStates sets the states the
+    // terrain draws with, so that the device then holds every state its draws read; DrawTerrain()
+    // draws with them, then turns the detail and shadow stages off.
+    void SetTerrainStates(gfx::Texture* shadowLayer, const Matrix& shadowTextureMatrix, int details) const;
     void DrawTerrain() const;
-    void DrawTerrain(gfx::Texture* shadowLayer, const Matrix& shadowTextureMatrix) const {
-        SetTerrainStates(shadowLayer, shadowTextureMatrix);
+    void DrawTerrain(gfx::Texture* shadowLayer, const Matrix& shadowTextureMatrix, int details) const {
+        SetTerrainStates(shadowLayer, shadowTextureMatrix, details);
         DrawTerrain();
     }
     // Main-pass water of the visible parts; `gameTime` in milliseconds turns the reflected sky and
-    // scrolls the ripples; `ambient` and `sunIntensity` of the day light set its glow.
-    void DrawWater(const CCamera& camera, uint32_t gameTime, const Colour& ambient, float sunIntensity) const;
+    // scrolls the ripples; `ambient` and `sunIntensity` of the day light set its glow. Below
+    // kDetailsForSecondRipples one ripple layer offsets the sky instead of two.
+    void DrawWater(const CCamera& camera, uint32_t gameTime, const Colour& ambient, float sunIntensity,
+                   int details) const;
     // Terrain of the visible parts near the shadow focus into the shadow map, skipping the parts
     // wholly outside `lightCamera`'s view (they would only be clipped away, at a price).
     void DrawTerrainShadow(const CCamera& lightCamera) const;

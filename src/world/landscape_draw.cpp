@@ -2,6 +2,7 @@
 // shared vertex buffers, one indexed draw per run of neighbouring blocks in view.
 #include "world/landscape.h"
 
+#include "app/configuration.h"
 #include "app/globals.h"
 #include "math/fnv_hash.h"
 #include "platform/gfx/device.h"
@@ -19,6 +20,8 @@ namespace {
 constexpr float kShadowFocusReach = 20.0f; // metres: parts farther from the focus cast no terrain shadow
 constexpr float kLightViewMargin = 1.0f;   // metres
 constexpr float kSkyTurnRate = 0.00004f;   // radians per millisecond of game time
+
+static_assert(CLandscape::kDetailsForSecondRipples <= kDetailsMaximum, "the highest detail level draws every layer");
 
 void SetCoordinates(gfx::Device& d, int stage, uint32_t index, uint32_t transformFlags, const Matrix& transform) {
     d.SetTextureStageState(stage, gfx::TSS_TEXCOORDINDEX, index);
@@ -81,7 +84,7 @@ gfx::Device* CLandscape::TerrainDevice() const {
     return partCount_ != 0 && terrainVertexBuffer_ ? g_Render.GetDevice() : nullptr;
 }
 
-void CLandscape::SetTerrainStates(gfx::Texture* shadowLayer, const Matrix& shadowTextureMatrix) const {
+void CLandscape::SetTerrainStates(gfx::Texture* shadowLayer, const Matrix& shadowTextureMatrix, int details) const {
     gfx::Device* device = TerrainDevice();
     if (device == nullptr) return;
     gfx::Device& d = *device;
@@ -93,18 +96,27 @@ void CLandscape::SetTerrainStates(gfx::Texture* shadowLayer, const Matrix& shado
     d.SetFVF(kTerrainVertexFormat);
 
     // Colour map modulated by the lit vertex colour (its alpha fades the landscape's edge), the
-    // detail texture doubled over it, then the shadow layer.
+    // detail texture doubled over it, then the shadow layer; the stages close up where the detail
+    // level leaves the detail texture out.
     g_Render.SetTextureById(textures_[0], 1, 0);
-    d.SetTexture(1, g_Render.GetTexture(textures_[1]));
-    g_Render.SetColorOp(1, gfx::TOP_MODULATE2X, gfx::TA_TEXTURE, gfx::TA_CURRENT, gfx::TA_TEMP, gfx::TA_CURRENT);
-    d.SetTextureStageState(1, gfx::TSS_TEXCOORDINDEX, 1);
-    if (shadowLayer != nullptr) {
-        d.SetTexture(2, shadowLayer);
-        g_Render.SetColorOp(2, gfx::TOP_MODULATE, gfx::TA_TEXTURE, gfx::TA_CURRENT, gfx::TA_TEMP, gfx::TA_CURRENT);
-        SetCoordinates(d, 2, gfx::TCI_CAMERASPACEPOSITION, gfx::TTF_COUNT3, shadowTextureMatrix);
-        d.SetSamplerState(2, gfx::SAMP_ADDRESSU, gfx::TADDRESS_BORDER);
-        d.SetSamplerState(2, gfx::SAMP_ADDRESSV, gfx::TADDRESS_BORDER);
+    int stage = 1;
+    if (details >= kDetailsForTerrainGrain) {
+        d.SetTexture(stage, g_Render.GetTexture(textures_[1]));
+        g_Render.SetColorOp(stage, gfx::TOP_MODULATE2X, gfx::TA_TEXTURE, gfx::TA_CURRENT, gfx::TA_TEMP,
+                            gfx::TA_CURRENT);
+        d.SetTextureStageState(stage, gfx::TSS_TEXCOORDINDEX, 1);
+        ++stage;
     }
+    if (shadowLayer != nullptr) {
+        d.SetTexture(stage, shadowLayer);
+        g_Render.SetColorOp(stage, gfx::TOP_MODULATE, gfx::TA_TEXTURE, gfx::TA_CURRENT, gfx::TA_TEMP, gfx::TA_CURRENT);
+        SetCoordinates(d, stage, gfx::TCI_CAMERASPACEPOSITION, gfx::TTF_COUNT3, shadowTextureMatrix);
+        d.SetSamplerState(stage, gfx::SAMP_ADDRESSU, gfx::TADDRESS_BORDER);
+        d.SetSamplerState(stage, gfx::SAMP_ADDRESSV, gfx::TADDRESS_BORDER);
+        ++stage;
+    }
+    // The cascade ends here whatever an earlier pass left on this stage.
+    g_Render.SetColorOp(stage, gfx::TOP_DISABLE, gfx::TA_TEXTURE, gfx::TA_CURRENT, gfx::TA_TEMP, gfx::TA_CURRENT);
 
     d.SetStreamSource(terrainVertexBuffer_.get(), 0, sizeof(TerrainVertex));
 }
@@ -123,14 +135,14 @@ void CLandscape::DrawTerrain() const {
     }
     g_Render.SetAlphaBlend(1);
 
-    d.SetTexture(1, nullptr);
-    d.SetTexture(2, nullptr);
-    g_Render.SetColorOp(1, gfx::TOP_DISABLE, gfx::TA_TEXTURE, gfx::TA_CURRENT, gfx::TA_TEMP, gfx::TA_CURRENT);
-    g_Render.SetColorOp(2, gfx::TOP_DISABLE, gfx::TA_TEXTURE, gfx::TA_CURRENT, gfx::TA_TEMP, gfx::TA_CURRENT);
-    d.SetTextureStageState(1, gfx::TSS_TEXCOORDINDEX, 0);
-    SetCoordinates(d, 2, 0, gfx::TTF_DISABLE, MatrixIdentity());
-    d.SetSamplerState(2, gfx::SAMP_ADDRESSU, gfx::TADDRESS_WRAP);
-    d.SetSamplerState(2, gfx::SAMP_ADDRESSV, gfx::TADDRESS_WRAP);
+    // The shadow layer may have been on either stage, as the detail level had it.
+    for (int stage = 1; stage <= 2; ++stage) {
+        d.SetTexture(stage, nullptr);
+        g_Render.SetColorOp(stage, gfx::TOP_DISABLE, gfx::TA_TEXTURE, gfx::TA_CURRENT, gfx::TA_TEMP, gfx::TA_CURRENT);
+        SetCoordinates(d, stage, 0, gfx::TTF_DISABLE, MatrixIdentity());
+        d.SetSamplerState(stage, gfx::SAMP_ADDRESSU, gfx::TADDRESS_WRAP);
+        d.SetSamplerState(stage, gfx::SAMP_ADDRESSV, gfx::TADDRESS_WRAP);
+    }
     DrawHiddenTerrain(d);
 }
 
@@ -169,7 +181,8 @@ void CLandscape::DrawHiddenTerrain(gfx::Device& d) const {
     g_Render.SetLighting(1);
 }
 
-void CLandscape::DrawWater(const CCamera& camera, uint32_t gameTime, const Colour& ambient, float sunIntensity) const {
+void CLandscape::DrawWater(const CCamera& camera, uint32_t gameTime, const Colour& ambient, float sunIntensity,
+                           int details) const {
     gfx::Device* device = g_Render.GetDevice();
     if (partCount_ == 0 || device == nullptr || !waterVertexBuffer_) return;
     gfx::Device& d = *device;
@@ -191,10 +204,12 @@ void CLandscape::DrawWater(const CCamera& camera, uint32_t gameTime, const Colou
     gfx::Texture* skyTexture = g_Render.GetTexture(textures_[2]);
     const uint32_t reflection = gfx::TCI_CAMERASPACEREFLECTIONVECTOR | 1;
     if (g_Render.BumpMapping() != 0) {
-        // Two scrolled ripple layers offset the reflected sky.
+        // Two scrolled ripple layers offset the reflected sky; a lower detail level keeps the first,
+        // which then offsets the sky itself: one dependent lookup less for every water pixel.
         const float s0 = std::cos(t * 0.000005f) * 0.5f + 1.0f, s1 = 1.0f - std::cos(t * 0.00001f) * 0.5f;
+        const int ripples = details >= kDetailsForSecondRipples ? 2 : 1;
         g_Render.SetTextureById(textures_[3], 1, 0);
-        for (int stage = 0; stage < 2; ++stage) {
+        for (int stage = 0; stage < ripples; ++stage) {
             d.SetTexture(stage, water);
             g_Render.SetColorOp(stage, gfx::TOP_BUMPENVMAP, gfx::TA_TEXTURE, gfx::TA_CURRENT, gfx::TA_TEMP,
                                 gfx::TA_CURRENT);
@@ -202,10 +217,13 @@ void CLandscape::DrawWater(const CCamera& camera, uint32_t gameTime, const Colou
             const float s = stage == 0 ? s0 : s1;
             SetCoordinates(d, stage, 0, gfx::TTF_COUNT2, MatrixScaling(s, s, 1.0f));
         }
-        d.SetTexture(2, skyTexture);
-        g_Render.SetColorOp(2, gfx::TOP_MODULATE, gfx::TA_TEXTURE, gfx::TA_CURRENT, gfx::TA_TEMP, gfx::TA_CURRENT);
-        g_Render.SetAlphaOp(2, gfx::TOP_SELECTARG1, gfx::TA_DIFFUSE, gfx::TA_CURRENT, gfx::TA_TEMP);
-        SetCoordinates(d, 2, reflection, gfx::TTF_COUNT3, sky);
+        d.SetTexture(ripples, skyTexture);
+        g_Render.SetColorOp(ripples, gfx::TOP_MODULATE, gfx::TA_TEXTURE, gfx::TA_CURRENT, gfx::TA_TEMP,
+                            gfx::TA_CURRENT);
+        g_Render.SetAlphaOp(ripples, gfx::TOP_SELECTARG1, gfx::TA_DIFFUSE, gfx::TA_CURRENT, gfx::TA_TEMP);
+        SetCoordinates(d, ripples, reflection, gfx::TTF_COUNT3, sky);
+        g_Render.SetColorOp(ripples + 1, gfx::TOP_DISABLE, gfx::TA_TEXTURE, gfx::TA_CURRENT, gfx::TA_TEMP,
+                            gfx::TA_CURRENT);
     } else {
         // The reflected sky times the sum of two scrolled water layers.
         const float s1 = 1.0f - std::cos(t * 0.00001f) * 0.5f, s2 = std::cos(t * 0.00001f) * 0.5f + 1.0f;

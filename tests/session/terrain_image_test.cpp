@@ -2,6 +2,7 @@
 // what they drew the frame before, and when only the creatures' shadows changed it redraws the
 // screen rectangle that samples them: the frame must come out as one that clears and draws them in
 // full, byte for byte. On the OpenGL device of a hidden window, in the first area of a new game.
+#include "app/configuration.h"
 #include "app/globals.h"
 #include "creatures/alive_object.h"
 #include "creatures/alive_object_manager.h"
@@ -95,6 +96,8 @@ TEST_P(TerrainImage, AFrameWithTheKeptTerrainIsTheFrameDrawnInFull) {
              g_Render.GetDevice()->SetLight(0, sun);
          },
          Use::Full, Use::Full, false},
+        // The player lowers the detail level: the terrain loses its detail texture at once.
+        {"the detail level dropped", [](CGameSession&) { g_Config.details = 0; }, Use::Full, Use::Full},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

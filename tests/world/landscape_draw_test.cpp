@@ -2,8 +2,10 @@
 // counted, the textures chosen by area and by the bump capability, and nothing drawn without an area.
 #include "landscape_surroundings.h"
 
+#include "app/configuration.h"
 #include "app/globals.h"
 #include "platform/gfx/device.h"
+#include "platform/gfx/null_device.h"
 #include "render/camera.h"
 #include "render/d3d_render.h"
 #include "resources/pack_manager.h"
@@ -12,8 +14,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -86,7 +91,7 @@ TEST_F(LandscapeDraw, TheBlocksInViewDrawInRunsWithAllTheirTriangles) {
     const uint32_t colourOp = device.GetTextureStageState(0, gfx::TSS_COLOROP),
                    alphaArgument = device.GetTextureStageState(0, gfx::TSS_ALPHAARG1);
     device.ResetCounters();
-    g_Landscape.DrawTerrain(nullptr, MatrixIdentity());
+    g_Landscape.DrawTerrain(nullptr, MatrixIdentity(), kDetailsMaximum);
     // Neighbouring blocks draw together: fewer draws than blocks.
     EXPECT_LT(device.Counters().drawCalls, visibleBlocks);
     EXPECT_EQ(device.Counters().primitives, terrainTriangles);
@@ -97,7 +102,7 @@ TEST_F(LandscapeDraw, TheBlocksInViewDrawInRunsWithAllTheirTriangles) {
     EXPECT_EQ(device.GetTextureStageState(0, gfx::TSS_COLOROP), colourOp);
     EXPECT_EQ(device.GetTextureStageState(0, gfx::TSS_ALPHAARG1), alphaArgument);
     device.ResetCounters();
-    g_Landscape.DrawWater(camera, 12345, {0.3f, 0.3f, 0.3f, 1}, 1.0f);
+    g_Landscape.DrawWater(camera, 12345, {0.3f, 0.3f, 0.3f, 1}, 1.0f, kDetailsMaximum);
     EXPECT_LE(device.Counters().drawCalls, waterBlocks);
     EXPECT_EQ(device.Counters().primitives, waterTriangles);
     // The water pass leaves no texture bound above stage 0, and the stage 0 operations at modulate.
@@ -106,6 +111,55 @@ TEST_F(LandscapeDraw, TheBlocksInViewDrawInRunsWithAllTheirTriangles) {
     EXPECT_EQ(device.GetTextureStageState(0, gfx::TSS_COLOROP), gfx::TOP_MODULATE);
     EXPECT_EQ(device.GetTextureStageState(1, gfx::TSS_COLOROP), gfx::TOP_DISABLE);
     EXPECT_EQ(device.GetTransform(gfx::TS_TEXTURE2), MatrixIdentity());
+}
+
+// Each detail level's texture cascade as the draws see it: the layers a lower level leaves out
+// close up, so that the shadow layer and the reflected sky stay at the cascade's end; and the
+// passes leave every stage above 0 off and unbound, whichever stages they used.
+TEST_F(LandscapeDraw, TheDetailLevelsLeaveOutTheirLayersAndCloseUpTheCascade) {
+    ASSERT_EQ(g_Landscape.LoadArea(1), 1);
+    LookAt({-72, 0, 80}); // Mirror lake: terrain and water
+    auto& device = static_cast<gfx::NullDevice&>(*g_Render.GetDevice());
+    std::unique_ptr<gfx::Texture> shadow = device.CreateTexture(64, 64, 1, 0, gfx::FMT_A8R8G8B8);
+    ASSERT_NE(shadow, nullptr);
+    gfx::Texture* const colour = g_Render.GetTexture(g_Landscape.ColourTexture());
+    gfx::Texture* const detail = g_Render.GetTexture(g_Landscape.DetailTexture());
+    gfx::Texture* const sky = g_Render.GetTexture(g_Landscape.SkyTexture());
+    gfx::Texture* const water = g_Render.GetTexture(g_Landscape.WaterTexture());
+    using Stages = std::vector<gfx::Texture*>;
+    struct Case {
+        int details;
+        Stages terrain, water;
+    };
+    const Case cases[] = {
+        {2, {colour, detail, shadow.get()}, {water, water, sky}},
+        {1, {colour, detail, shadow.get()}, {water, sky}},
+        {0, {colour, shadow.get()}, {water, sky}},
+    };
+    // Every draw of a pass, the hidden ground's depth-only draws apart, has the same cascade.
+    const auto cascades = [&device](uint32_t fvf) {
+        std::vector<Stages> seen;
+        for (const gfx::DrawRecord& draw : device.Draws())
+            if (draw.fvf == fvf && draw.stages.size() > 1 &&
+                std::find(seen.begin(), seen.end(), draw.stages) == seen.end())
+                seen.push_back(draw.stages);
+        return seen;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.details);
+        device.ClearDraws();
+        g_Landscape.DrawTerrain(shadow.get(), MatrixIdentity(), c.details);
+        EXPECT_EQ(cascades(kTerrainVertexFormat), std::vector<Stages>{c.terrain});
+        device.ClearDraws();
+        g_Landscape.DrawWater(camera, 12345, {0.3f, 0.3f, 0.3f, 1}, 1.0f, c.details);
+        EXPECT_EQ(cascades(kWaterVertexFormat), std::vector<Stages>{c.water});
+        for (int stage = 1; stage <= 3; ++stage) {
+            EXPECT_EQ(device.GetTexture(stage), nullptr);
+            EXPECT_EQ(device.GetTextureStageState(stage, gfx::TSS_COLOROP), gfx::TOP_DISABLE);
+            EXPECT_EQ(device.GetSamplerState(stage, gfx::SAMP_ADDRESSU), gfx::TADDRESS_WRAP);
+            EXPECT_EQ(device.GetTextureStageState(stage, gfx::TSS_TEXTURETRANSFORMFLAGS), gfx::TTF_DISABLE);
+        }
+    }
 }
 
 // A light camera looking straight down on (x, z), seeing a square of `half` metres either side.
@@ -147,8 +201,8 @@ TEST_F(LandscapeDraw, ShadowPassTakesOnlyPartsNearTheFocusThatTheLightSees) {
 TEST_F(LandscapeDraw, NothingIsDrawnWithoutAnArea) {
     gfx::Device& device = *g_Render.GetDevice();
     device.ResetCounters();
-    g_Landscape.DrawTerrain(nullptr, MatrixIdentity());
-    g_Landscape.DrawWater(camera, 0, {}, 0.0f);
+    g_Landscape.DrawTerrain(nullptr, MatrixIdentity(), kDetailsMaximum);
+    g_Landscape.DrawWater(camera, 0, {}, 0.0f, kDetailsMaximum);
     g_Landscape.DrawTerrainShadow(camera);
     EXPECT_EQ(device.Counters().drawCalls, 0u);
 }

@@ -93,6 +93,11 @@ void NullDevice::SubmitDraw(const DrawCall& call) {
     record.userPointer = call.userVertices != nullptr;
     if (const EffectCore* effect = ActiveEffect()) record.technique = effect->CurrentTechnique();
     record.stage0 = GetTexture(0);
+    for (int stage = 0; stage < kMaxTextureStages; ++stage) {
+        const uint32_t op = GetTextureStageState(stage, TSS_COLOROP);
+        if (op == TOP_DISABLE || op == 0) break;
+        record.stages.push_back(GetTexture(stage));
+    }
     if (GetRenderState(RS_SCISSORTESTENABLE) != 0) record.scissor = GetScissorRect();
     draws_.push_back(std::move(record));
 }

@@ -19,6 +19,8 @@ struct DrawRecord {
     bool userPointer = false;
     std::string technique; // "" for the fixed-function pipeline
     Texture* stage0 = nullptr;
+    // The textures of the stages the cascade runs through, up to the first one turned off.
+    std::vector<Texture*> stages;
     // The scissor rectangle the draw was limited to; absent while the scissor test was off.
     std::optional<Rect> scissor;
 };
