@@ -114,6 +114,10 @@ TEST_P(TerrainImage, AFrameWithTheKeptTerrainIsTheFrameDrawnInFull) {
         session.KeepTerrainImage(false);
         const std::vector<uint32_t> full = StillFrame();
         ASSERT_EQ(session.LastTerrainUse(), Use::Full);
+        // Two blank frames would agree too: most of the frame is ground, not one colour.
+        ASSERT_FALSE(full.empty());
+        EXPECT_GT(DifferingPixels(full, std::vector<uint32_t>(full.size(), full.front())),
+                  static_cast<int>(full.size() / 2));
 
         if (c.with != Use::Kept && c.shows) {
             EXPECT_GT(DifferingPixels(before, full), 0) << "the change shows";
