@@ -98,7 +98,7 @@ const Vector3 kVillageEye{-95, 40, -63}, kVillageTarget{-95, 0, -95};
 struct RowOptions {
     uint32_t width = 800, height = 600;
     int shadows = 2;
-    int details = 2; // Game.ini's Video/Details
+    int details = kDetailsMaximum; // Game.ini's Video/Details
     int threads = 2;
     int cores = 0; // 0: every core the process may use
     BenchCamera camera = CAMERA_RIVER;

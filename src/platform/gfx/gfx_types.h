@@ -136,6 +136,11 @@ enum TextureOp : uint32_t {
     TOP_DOTPRODUCT3 = 24, // 4 x dot(arg1 - 0.5, arg2 - 0.5), replicated to all channels
 };
 bool IsDrawnTextureOp(uint32_t op);
+// The fixed-function cascade runs through the stages up to the first whose colour operation is off
+// (disabled, or never set).
+constexpr bool EndsStageCascade(uint32_t colourOp) {
+    return colourOp == TOP_DISABLE || colourOp == 0;
+}
 
 // Arguments: a source, optionally with modifiers or-ed in; the device refuses other sources.
 enum TextureArg : uint32_t {

@@ -93,11 +93,9 @@ void NullDevice::SubmitDraw(const DrawCall& call) {
     record.userPointer = call.userVertices != nullptr;
     if (const EffectCore* effect = ActiveEffect()) record.technique = effect->CurrentTechnique();
     record.stage0 = GetTexture(0);
-    for (int stage = 0; stage < kMaxTextureStages; ++stage) {
-        const uint32_t op = GetTextureStageState(stage, TSS_COLOROP);
-        if (op == TOP_DISABLE || op == 0) break;
+    for (int stage = 0; stage < kMaxTextureStages && !EndsStageCascade(GetTextureStageState(stage, TSS_COLOROP));
+         ++stage)
         record.stages.push_back(GetTexture(stage));
-    }
     if (GetRenderState(RS_SCISSORTESTENABLE) != 0) record.scissor = GetScissorRect();
     draws_.push_back(std::move(record));
 }

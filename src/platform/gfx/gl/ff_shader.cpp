@@ -86,7 +86,7 @@ FfKey BuildFfKey(const uint32_t* rs, const uint32_t* const* ts, uint32_t fvf, ui
     int count = 0;
     for (; count < kMaxTextureStages; ++count) {
         const uint32_t* s = ts[count];
-        if (s[TSS_COLOROP] == TOP_DISABLE || s[TSS_COLOROP] == 0) break;
+        if (EndsStageCascade(s[TSS_COLOROP])) break;
         FfStageKey& k = key.stages[count];
         k.colourOp = static_cast<uint8_t>(s[TSS_COLOROP]);
         k.colourArg1 = static_cast<uint8_t>(s[TSS_COLORARG1]);
