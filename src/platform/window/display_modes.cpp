@@ -3,6 +3,7 @@
 
 #include <SDL2/SDL.h>
 #include <algorithm>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -12,7 +13,28 @@ constexpr DisplayMode kCommonModes[] = {{640, 480},   {800, 600},  {1024, 768}, 
                                         {1280, 1024}, {1366, 768}, {1600, 900}, {1920, 1080}};
 constexpr DisplayMode kFallbackDesktop = {1024, 768};
 
+bool FitsGameScreen(const DisplayMode& mode) {
+    return mode.width <= 800 && mode.height <= 600;
+}
+
 } // namespace
+
+std::vector<DisplayMode> OfferedDisplayModes(std::vector<DisplayMode> reported, DisplayMode desktop) {
+    // The offscreen driver reports one tiny placeholder mode; treat a list without a usable size as none.
+    const bool usable =
+        std::any_of(reported.begin(), reported.end(), [](const DisplayMode& m) { return m.width >= 640; });
+    if (!usable) {
+        reported.assign(std::begin(kCommonModes), std::end(kCommonModes));
+    } else if (std::none_of(reported.begin(), reported.end(), FitsGameScreen)) {
+        for (const DisplayMode& mode : kCommonModes)
+            if (mode.width <= desktop.width && mode.height <= desktop.height) reported.push_back(mode);
+    }
+    std::sort(reported.begin(), reported.end(), [](const DisplayMode& a, const DisplayMode& b) {
+        return a.width != b.width ? a.width < b.width : a.height < b.height;
+    });
+    reported.erase(std::unique(reported.begin(), reported.end()), reported.end());
+    return reported;
+}
 
 std::vector<DisplayMode> ListDisplayModes() {
     std::vector<DisplayMode> modes;
@@ -23,14 +45,7 @@ std::vector<DisplayMode> ListDisplayModes() {
             if (SDL_GetDisplayMode(0, i, &mode) == 0 && mode.w > 0 && mode.h > 0) modes.push_back({mode.w, mode.h});
         }
     }
-    // The offscreen driver reports one tiny placeholder mode; treat a list without a usable size as none.
-    const bool usable = std::any_of(modes.begin(), modes.end(), [](const DisplayMode& m) { return m.width >= 640; });
-    if (!usable) modes.assign(std::begin(kCommonModes), std::end(kCommonModes));
-    std::sort(modes.begin(), modes.end(), [](const DisplayMode& a, const DisplayMode& b) {
-        return a.width != b.width ? a.width < b.width : a.height < b.height;
-    });
-    modes.erase(std::unique(modes.begin(), modes.end()), modes.end());
-    return modes;
+    return OfferedDisplayModes(std::move(modes), DesktopDisplayMode());
 }
 
 DisplayMode DesktopDisplayMode() {

@@ -27,6 +27,13 @@ struct DisplayMode {
 // The display's modes, ascending by width then height, one entry per size. When the driver
 // reports none (the offscreen driver) a fixed list of common modes from 640 x 480 to 1920 x 1080.
 std::vector<DisplayMode> ListDisplayModes();
+// What ListDisplayModes offers for the sizes a driver `reported`. A display that reports only sizes
+// larger than the game's 800 x 600 screen (a virtual display, or a panel that lists its own size
+// alone) is offered the common modes within `desktop` too: the game never switches the monitor's
+// mode (a full-screen window is desktop-sized and scales the picture onto it, a windowed game is a
+// borderless window of the size), so every size within the desktop plays, and a software renderer
+// needs a small one.
+std::vector<DisplayMode> OfferedDisplayModes(std::vector<DisplayMode> reported, DisplayMode desktop);
 // The desktop's current mode; 1024 x 768 when the driver reports none.
 DisplayMode DesktopDisplayMode();
 
