@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <gtest/gtest.h>
+#include <initializer_list>
 #include <vector>
 
 namespace {
@@ -113,6 +114,44 @@ TEST_F(EventPump, MouseMessagesCarryClientPixels) {
     event.type = SDL_MOUSEBUTTONUP;
     event.button.button = SDL_BUTTON_MIDDLE; // not one of the game's buttons
     EXPECT_TRUE(Pump(event).empty());
+}
+
+// A touchpad's tap brings a button's press and release in one pump, a quick key the same: the
+// release waits for the next pump, so the frame polling in between sees the press.
+TEST_F(EventPump, AReleaseInThePumpOfItsPressComesWithTheNextPump) {
+    const Uint32 window = SDL_GetWindowID(SdlGameWindow());
+    const auto button = [window](Uint32 type, Uint8 which) {
+        SDL_Event event{};
+        event.type = type;
+        event.button.windowID = window;
+        event.button.button = which;
+        return event;
+    };
+    const auto pump = [](std::initializer_list<SDL_Event> events) {
+        g_received.clear();
+        for (SDL_Event event : events)
+            SDL_PushEvent(&event);
+        platform::PumpMessages(Record);
+        std::vector<uint32_t> messages;
+        for (const WindowMessage& m : g_received)
+            messages.push_back(m.message);
+        return messages;
+    };
+    using Messages = std::vector<uint32_t>;
+    // A tap of each button, and a key tapped while the right button is held from an earlier pump.
+    EXPECT_EQ(pump({button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT), button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT)}),
+              (Messages{WM_LBUTTONDOWN}));
+    EXPECT_EQ(pump({button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT)}), (Messages{WM_LBUTTONUP, WM_RBUTTONDOWN}));
+    EXPECT_EQ(pump({Key(SDL_KEYDOWN, SDL_SCANCODE_SPACE), button(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT),
+                    Key(SDL_KEYUP, SDL_SCANCODE_SPACE)}),
+              (Messages{WM_KEYDOWN, WM_RBUTTONUP}));
+    EXPECT_EQ(pump({}), (Messages{WM_KEYUP}));
+    // A double tap in one pump: pressed again before the frame, released once after it.
+    EXPECT_EQ(pump({button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT), button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT),
+                    button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT), button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT)}),
+              (Messages{WM_LBUTTONDOWN, WM_LBUTTONDOWN}));
+    EXPECT_EQ(pump({}), (Messages{WM_LBUTTONUP, WM_LBUTTONUP}));
+    EXPECT_EQ(pump({}), Messages{});
 }
 
 // A window of another shape than the picture (a full-screen desktop window) shows it between bars:

@@ -5,8 +5,10 @@
 #include "platform/window/video.h"
 #include "platform/window/window.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <deque>
+#include <vector>
 
 namespace {
 
@@ -16,6 +18,8 @@ int g_clientHeight = 0;
 bool g_windowed = false;
 bool g_inputEnabled = true;
 std::deque<WindowMessage> g_posted;
+// Releases held back for the next pump (below).
+std::vector<WindowMessage> g_deferredReleases;
 
 uint32_t VirtualKey(const SDL_Keysym& key) {
     const SDL_Scancode code = key.scancode;
@@ -99,12 +103,52 @@ bool IsInput(uint32_t message) {
     return message >= WM_KEYDOWN && message <= WM_RBUTTONUP;
 }
 
+// The game polls its input once a frame, after a pump: a key or button released in the same pump as
+// it was pressed would never be seen held, as with a touchpad's tap, whose press and release come
+// together. Such a release is held back for the next pump, so the frame in between sees the press.
+class PressesOfThisPump {
+public:
+    void Pressed(const WindowMessage& m) { pressed_.push_back(Identity(m)); }
+    bool Releases(const WindowMessage& m) const {
+        return std::find(pressed_.begin(), pressed_.end(), Identity(m)) != pressed_.end();
+    }
+
+private:
+    // Which key or button a message is about: a key's code, or a button's own message pair.
+    static uint32_t Identity(const WindowMessage& m) {
+        switch (m.message) {
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONUP:
+            return 0x10000u;
+        case WM_RBUTTONDOWN:
+        case WM_RBUTTONUP:
+            return 0x20000u;
+        default:
+            return m.wParam;
+        }
+    }
+    std::vector<uint32_t> pressed_;
+};
+
+bool IsPress(uint32_t message) {
+    return message == WM_KEYDOWN || message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN;
+}
+bool IsRelease(uint32_t message) {
+    return message == WM_KEYUP || message == WM_LBUTTONUP || message == WM_RBUTTONUP;
+}
+
 // One desktop event as the messages the window procedure expects; returns how many it delivered.
-int Translate(const SDL_Event& event, platform::WindowProcedure procedure) {
+int Translate(const SDL_Event& event, platform::WindowProcedure procedure, PressesOfThisPump& presses) {
     int delivered = 0;
     const auto send = [&](uint32_t message, uint32_t wParam, uint32_t lParam) {
         if (!g_inputEnabled && IsInput(message)) return;
-        procedure(WindowMessage{message, wParam, lParam});
+        const WindowMessage m{message, wParam, lParam};
+        if (IsRelease(message) && presses.Releases(m)) {
+            g_deferredReleases.push_back(m);
+            return;
+        }
+        if (IsPress(message)) presses.Pressed(m);
+        procedure(m);
         ++delivered;
     };
     switch (event.type) {
@@ -202,9 +246,17 @@ void ResizeGameWindow(int width, int height) {
 
 int PumpMessages(WindowProcedure procedure) {
     int delivered = 0;
+    std::vector<WindowMessage> releases;
+    releases.swap(g_deferredReleases);
+    for (const WindowMessage& release : releases) {
+        if (!g_inputEnabled) break;
+        procedure(release);
+        ++delivered;
+    }
+    PressesOfThisPump presses;
     SDL_Event event;
     while (g_window != nullptr && SDL_PollEvent(&event))
-        delivered += Translate(event, procedure);
+        delivered += Translate(event, procedure, presses);
     while (!g_posted.empty()) {
         const WindowMessage message = g_posted.front();
         g_posted.pop_front();

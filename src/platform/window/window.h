@@ -51,7 +51,8 @@ void ResizeGameWindow(int width, int height);
 // it (FitPicture), so a full-screen desktop window reads like the selected mode.
 using WindowProcedure = void (*)(const WindowMessage& message);
 // Delivers every pending desktop event, then every posted message, to the procedure. Returns the
-// number delivered.
+// number delivered. A desktop key or button released in the pump that pressed it is released at
+// the start of the next pump instead, so that whoever polls between the two sees it pressed.
 int PumpMessages(WindowProcedure procedure);
 // Queues a message for the next PumpMessages, after the desktop's events (scripted input).
 void PostWindowMessage(const WindowMessage& message);
