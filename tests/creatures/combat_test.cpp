@@ -61,6 +61,8 @@ protected:
     }
     void TearDown() override { g_Hero = nullptr; }
 
+    // Before the creatures, so that it outlives them: a creature's release leaves its spawn point.
+    SpawnPoint point;
     Creature hero{"GTYPE_ALIVE_HERO", {0, 0, 0}};
     Creature monster{"GTYPE_ALIVE_MONSTER_BUM", {0, 0, 1}};
 };
@@ -141,7 +143,6 @@ TEST_F(CombatTest, ExperienceRaisesTheHerosLevelWithItsPoints) {
 // A killed monster marks its spawn point dead, falls, lies 15 s, sinks and fades for 5 s and is then
 // handed to the manager to delete.
 TEST_F(CombatTest, ACorpseLiesSinksFadesAndIsRemoved) {
-    SpawnPoint point;
     monster.spawnPoint = &point;
     monster.health = 0.0f;
     monster.currentAction = ACTION_NONE;
