@@ -39,6 +39,11 @@ protected:
 };
 
 TEST_F(Streaming, AcrossTheWholeAreaAtMost64PartsAndNoneVisibleMissing) {
+    // Every part of the grid, built once: what the view test would draw from each camera.
+    std::vector<CLandPart> probes(100);
+    for (uint32_t row = 0; row < 10; ++row)
+        for (uint32_t column = 0; column < 10; ++column)
+            probes[row * 10 + column].Init(*landscape, column, row, nullptr);
     uint32_t most = 0;
     for (float z = -150; z <= 150; z += 12.5f)
         for (float x = -150; x <= 150; x += 12.5f) {
@@ -50,9 +55,7 @@ TEST_F(Streaming, AcrossTheWholeAreaAtMost64PartsAndNoneVisibleMissing) {
             // Every part of the grid that the view test would draw is loaded.
             for (uint32_t row = 0; row < 10; ++row)
                 for (uint32_t column = 0; column < 10; ++column) {
-                    CLandPart probe;
-                    probe.Init(*landscape, column, row, nullptr);
-                    if (probe.UpdateVisibility(camera, {}) == 0) continue;
+                    if (probes[row * 10 + column].UpdateVisibility(camera, {}) == 0) continue;
                     const CLandPart* loaded = landscape->PartAt(column, row);
                     ASSERT_NE(loaded, nullptr) << "part " << column << "," << row << " seen from " << x << "," << z;
                     EXPECT_EQ(loaded->visible, 1);
