@@ -1,5 +1,5 @@
-// The data build is reproducible: two runs of datagen and pack into fresh folders give archives
-// with identical bytes. Both runs go at once to keep the test quick.
+// The data build is reproducible: a run of datagen and pack into a fresh folder gives archives with
+// the same bytes as the build folder's own data build (another process, another time, another root).
 #include "formats/pack_archives.h"
 #include "math/fnv_hash.h"
 
@@ -31,20 +31,18 @@ std::string BuildCommand(const std::filesystem::path& root) {
 
 TEST(DataBuild, TwoBuildsGiveIdenticalArchives) {
     std::random_device device;
-    const std::filesystem::path base =
+    const std::filesystem::path fresh =
         std::filesystem::temp_directory_path() / ("ek_data_build_" + std::to_string(device()));
-    const std::filesystem::path first = base / "first";
-    const std::filesystem::path second = base / "second";
-    const std::string command =
-        "(" + BuildCommand(first) + ") & a=$!; (" + BuildCommand(second) + ") & b=$!; wait $a && wait $b";
-    ASSERT_EQ(std::system(command.c_str()), 0);
+    const std::filesystem::path built = EK_BUILD_DIR;
+    ASSERT_EQ(std::system(BuildCommand(fresh).c_str()), 0);
     for (const PackArchive& archive : PackArchives()) {
         for (const char* file : {archive.indexPath, archive.packPath}) {
-            ASSERT_TRUE(std::filesystem::exists(first / file)) << file;
-            EXPECT_EQ(Checksum(first / file), Checksum(second / file)) << file;
+            ASSERT_TRUE(std::filesystem::exists(fresh / file)) << file;
+            ASSERT_TRUE(std::filesystem::exists(built / file)) << file;
+            EXPECT_EQ(Checksum(fresh / file), Checksum(built / file)) << file;
         }
     }
-    EXPECT_GT(std::filesystem::file_size(first / "Data/Objects.hdr"), 4u); // the tree was not empty
+    EXPECT_GT(std::filesystem::file_size(fresh / "Data/Objects.hdr"), 4u); // the tree was not empty
     std::error_code ignored;
-    std::filesystem::remove_all(base, ignored);
+    std::filesystem::remove_all(fresh, ignored);
 }
